@@ -1,0 +1,151 @@
+#include "app/Cli.h"
+
+#include <CLI/CLI.hpp>
+#include <ostream>
+#include <string>
+
+namespace tw::app {
+
+namespace {
+
+struct PlayOptions {
+    std::string dataDir;
+    int level = 0;
+    std::string mode = "level";
+    std::string platform;
+    bool fullscreen = false;
+};
+
+struct RunOptions {
+    bool headless = false;
+    int level = 1;
+    std::string mode = "level";
+    bool autopilot = false;
+    bool untilResult = false;
+    double seconds = 0.0;
+    unsigned seed = 1;
+    std::string dataDir;
+    std::string platform;
+    std::string script;
+};
+
+struct ScreenshotOptions {
+    std::string out;
+    std::string scene;
+    int level = 0;
+    double seconds = 0.0;
+    std::string size = "1280x720";
+    std::string dataDir;
+};
+
+const auto kModes = CLI::IsMember({"level", "free"});
+const auto kPlatforms = CLI::IsMember({"vivo", "mi", "oppo"});
+const auto kLevels = CLI::Range(1, 15);
+
+const CLI::Validator kWindowSize(
+    [](std::string& value) -> std::string {
+        const auto x = value.find('x');
+        const bool digits = x != std::string::npos && x > 0 && x + 1 < value.size() &&
+                            value.find_first_not_of("0123456789x") == std::string::npos &&
+                            value.find('x', x + 1) == std::string::npos;
+        return digits ? std::string() : "size must look like 1280x720";
+    },
+    "WxH");
+
+// Subcommands whose engine parts have not landed answer honestly instead of pretending.
+int notAvailable(std::ostream& err, const std::string& what) {
+    err << "tarnwheel: " << what << " is not available yet\n";
+    return kExitFailure;
+}
+
+} // namespace
+
+int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CLI::App app{"Tarnwheel: drive army vehicles over off-road terrain through fifteen levels.",
+                 "tarnwheel"};
+    app.require_subcommand(1);
+    app.set_version_flag("--version", "tarnwheel 0.1.0");
+
+    PlayOptions play;
+    auto* playCmd = app.add_subcommand("play", "Open the game in a window");
+    playCmd->add_option("--data-dir", play.dataDir, "Folder for the save and analytics files");
+    playCmd->add_option("--level", play.level, "Start straight in this level (1-15)")
+        ->check(kLevels);
+    playCmd->add_option("--mode", play.mode, "Game mode for --level")->check(kModes);
+    playCmd->add_option("--platform", play.platform, "Publishing platform the host reports")
+        ->check(kPlatforms);
+    playCmd->add_flag("--fullscreen", play.fullscreen, "Start in fullscreen (F11 toggles)");
+
+    RunOptions run;
+    auto* runCmd = app.add_subcommand("run", "Run the game without a window at fixed steps");
+    runCmd->add_flag("--headless", run.headless, "No window, no GL (required)")->required();
+    runCmd->add_option("--level", run.level, "Level to play (1-15)")->check(kLevels);
+    runCmd->add_option("--mode", run.mode, "level or free")->check(kModes);
+    runCmd->add_flag("--autopilot", run.autopilot, "Drive the level's route with the AI driver");
+    auto* until =
+        runCmd->add_flag("--until-result", run.untilResult, "Stop when the result screen opens");
+    runCmd->add_option("--seconds", run.seconds, "Stop after this many game seconds")
+        ->check(CLI::PositiveNumber)
+        ->excludes(until);
+    runCmd->add_option("--seed", run.seed, "Seed of the game's random numbers");
+    runCmd->add_option("--data-dir", run.dataDir, "Folder for the save and analytics files");
+    runCmd->add_option("--platform", run.platform, "Publishing platform the host reports")
+        ->check(kPlatforms);
+    runCmd->add_option("--script", run.script, "Timed input events, one a line")
+        ->check(CLI::ExistingFile);
+
+    std::string saveFile;
+    auto* saveCmd = app.add_subcommand("save", "Read or write a save file");
+    saveCmd->require_subcommand(1);
+    auto* saveShow = saveCmd->add_subcommand("show", "Print a save file as JSON");
+    saveShow->add_option("FILE", saveFile, "Save file")->required();
+    auto* saveWrite = saveCmd->add_subcommand("write", "Write a save file from JSON on stdin");
+    saveWrite->add_option("FILE", saveFile, "Save file")->required();
+
+    ScreenshotOptions shot;
+    auto* shotCmd = app.add_subcommand("screenshot", "Render a scene to a PNG file");
+    shotCmd->add_option("--out", shot.out, "PNG file to write")->required();
+    shotCmd->add_option("--scene", shot.scene, "Scene to render");
+    shotCmd->add_option("--level", shot.level, "Level to render (1-15)")->check(kLevels);
+    shotCmd->add_option("--seconds", shot.seconds, "Game seconds to play before the capture")
+        ->check(CLI::NonNegativeNumber);
+    shotCmd->add_option("--size", shot.size, "Image size")->check(kWindowSize);
+    shotCmd->add_option("--data-dir", shot.dataDir, "Folder for the save and analytics files");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return kExitOk;
+    } catch (const CLI::CallForAllHelp&) {
+        out << app.help("", CLI::AppFormatMode::All);
+        return kExitOk;
+    } catch (const CLI::CallForVersion& e) {
+        out << e.what() << '\n';
+        return kExitOk;
+    } catch (const CLI::ParseError& e) {
+        // --help on a subcommand arrives here too, addressed to that subcommand.
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+            app.exit(e, out, err);
+            return kExitOk;
+        }
+        err << "tarnwheel: " << e.what() << " (see tarnwheel --help)\n";
+        return kExitBadUsage;
+    }
+
+    if (playCmd->parsed()) {
+        return notAvailable(err, "play");
+    }
+    if (runCmd->parsed()) {
+        return notAvailable(err, "run");
+    }
+    if (saveShow->parsed() || saveWrite->parsed()) {
+        return notAvailable(err, "save");
+    }
+    if (shotCmd->parsed()) {
+        return notAvailable(err, "screenshot");
+    }
+    return kExitBadUsage;
+}
+
+} // namespace tw::app
