@@ -1,0 +1,63 @@
+#include "engine/ui/GlyphAtlas.h"
+
+#include "engine/ui/UiImageId.h"
+
+#include <algorithm>
+
+namespace tw::ui {
+
+namespace {
+// A blank border keeps linear filtering from bleeding a neighbour into a glyph's edge.
+constexpr int kPadding = 1;
+} // namespace
+
+GlyphAtlas::GlyphAtlas(int pageSize) : pageSize_(std::max(pageSize, 16)) {}
+
+void GlyphAtlas::startPage() {
+    auto page = std::make_shared<UiImage>();
+    page->id = newUiImageId();
+    page->width = pageSize_;
+    page->height = pageSize_;
+    page->rgba.assign(static_cast<std::size_t>(pageSize_) * pageSize_ * 4, 0);
+    for (std::size_t i = 0; i < page->rgba.size(); i += 4) {
+        page->rgba[i] = page->rgba[i + 1] = page->rgba[i + 2] = 255;
+    }
+    pages_.push_back(std::move(page));
+    shelfX_ = kPadding;
+    shelfY_ = kPadding;
+    shelfHeight_ = 0;
+}
+
+std::optional<AtlasSlot> GlyphAtlas::add(int width, int height, const std::uint8_t* coverage) {
+    if (width <= 0 || height <= 0 || width + 2 * kPadding > pageSize_ ||
+        height + 2 * kPadding > pageSize_) {
+        return std::nullopt;
+    }
+    if (pages_.empty()) {
+        startPage();
+    }
+    if (shelfX_ + width + kPadding > pageSize_) {
+        shelfX_ = kPadding;
+        shelfY_ += shelfHeight_ + kPadding;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + height + kPadding > pageSize_) {
+        startPage();
+    }
+    UiImage& page = *pages_.back();
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* source = coverage + static_cast<std::size_t>(row) * width;
+        std::uint8_t* target =
+            page.rgba.data() + (static_cast<std::size_t>(shelfY_ + row) * pageSize_ + shelfX_) * 4;
+        for (int column = 0; column < width; ++column) {
+            target[column * 4 + 3] = source[column];
+        }
+    }
+    ++page.version;
+    AtlasSlot slot{pages_.back(), shelfX_, shelfY_, width, height};
+    shelfX_ += width + kPadding;
+    shelfHeight_ = std::max(shelfHeight_, height);
+    return slot;
+}
+
+} // namespace tw::ui

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/ui/UiDrawList.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tw::ui {
+
+// Where a packed bitmap lies: its page and its texel rectangle there.
+struct AtlasSlot {
+    std::shared_ptr<const UiImage> page;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Packs coverage bitmaps into square RGBA pages on shelves (rows of the tallest bitmap so far).
+// Pixels are white with the coverage in alpha, so text tints with the vertex colour. A page
+// gets a new version whenever a bitmap is added, which tells the renderer to upload it again.
+class GlyphAtlas {
+public:
+    explicit GlyphAtlas(int pageSize = 1024);
+
+    // Copies a width x height coverage bitmap (one byte a texel, rows top to bottom). Bitmaps
+    // larger than a page are refused.
+    std::optional<AtlasSlot> add(int width, int height, const std::uint8_t* coverage);
+
+    const std::vector<std::shared_ptr<UiImage>>& pages() const { return pages_; }
+    int pageSize() const { return pageSize_; }
+
+private:
+    void startPage();
+
+    int pageSize_;
+    std::vector<std::shared_ptr<UiImage>> pages_;
+    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+};
+
+} // namespace tw::ui
