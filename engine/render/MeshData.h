@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <vector>
+
+namespace tw::render {
+
+// One vertex as the GPU reads it: 36 bytes, colour as normalised bytes.
+struct Vertex {
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    glm::vec2 uv{0.0f};
+    std::array<std::uint8_t, 4> colour{255, 255, 255, 255};
+};
+
+// Axis-aligned bounds in the mesh's own space.
+struct Bounds {
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+
+    glm::vec3 centre() const { return (min + max) * 0.5f; }
+    float radius() const;
+};
+
+// Triangle-list geometry on the CPU side, counter-clockwise front faces.
+struct MeshData {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+
+    Bounds bounds() const;
+    // Smooth normals from the triangles, weighted by triangle area.
+    void computeNormals();
+};
+
+} // namespace tw::render

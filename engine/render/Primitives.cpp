@@ -1,0 +1,184 @@
+#include "engine/render/Primitives.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <numbers>
+
+namespace tw::render {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+void addQuad(MeshData& mesh, glm::vec3 origin, glm::vec3 right, glm::vec3 up) {
+    const glm::vec3 normal = glm::normalize(glm::cross(right, up));
+    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+    mesh.vertices.push_back({origin, normal, {0, 0}});
+    mesh.vertices.push_back({origin + right, normal, {1, 0}});
+    mesh.vertices.push_back({origin + right + up, normal, {1, 1}});
+    mesh.vertices.push_back({origin + up, normal, {0, 1}});
+    mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+// A ring-by-segment grid wrapped around Y; `point(ring, segment)` gives position and normal.
+template <typename PointFn> void addLathe(MeshData& mesh, int rings, int segments, PointFn point) {
+    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+    for (int r = 0; r <= rings; ++r) {
+        for (int s = 0; s <= segments; ++s) {
+            Vertex v = point(r, s);
+            v.uv = {static_cast<float>(s) / static_cast<float>(segments),
+                    static_cast<float>(r) / static_cast<float>(rings)};
+            mesh.vertices.push_back(v);
+        }
+    }
+    const auto stride = static_cast<std::uint32_t>(segments + 1);
+    for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(rings); ++r) {
+        for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
+            const std::uint32_t a = base + r * stride + s;
+            const std::uint32_t b = a + stride;
+            // Rings run bottom to top and segments turn counter-clockwise seen from above,
+            // so this order faces outwards.
+            mesh.indices.insert(mesh.indices.end(), {a, a + 1, b, a + 1, b + 1, b});
+        }
+    }
+}
+
+glm::vec3 around(int segment, int segments) {
+    // Counter-clockwise seen from +Y means from +X towards -Z.
+    const float angle = 2.0f * kPi * static_cast<float>(segment) / static_cast<float>(segments);
+    return {std::cos(angle), 0.0f, -std::sin(angle)};
+}
+
+void addDisc(MeshData& mesh, float y, float radius, int segments, bool facingUp) {
+    const glm::vec3 normal{0.0f, facingUp ? 1.0f : -1.0f, 0.0f};
+    const auto centre = static_cast<std::uint32_t>(mesh.vertices.size());
+    mesh.vertices.push_back({{0.0f, y, 0.0f}, normal, {0.5f, 0.5f}});
+    for (int s = 0; s <= segments; ++s) {
+        const glm::vec3 d = around(s, segments);
+        mesh.vertices.push_back({d * radius + glm::vec3(0.0f, y, 0.0f),
+                                 normal,
+                                 {0.5f + d.x * 0.5f, 0.5f - d.z * 0.5f}});
+    }
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
+        const std::uint32_t a = centre + 1 + s;
+        if (facingUp) {
+            mesh.indices.insert(mesh.indices.end(), {centre, a, a + 1});
+        } else {
+            mesh.indices.insert(mesh.indices.end(), {centre, a + 1, a});
+        }
+    }
+}
+
+} // namespace
+
+std::optional<PrimitiveShape> primitiveShapeFromName(std::string_view name) {
+    if (name == "box") {
+        return PrimitiveShape::Box;
+    }
+    if (name == "sphere") {
+        return PrimitiveShape::Sphere;
+    }
+    if (name == "cylinder") {
+        return PrimitiveShape::Cylinder;
+    }
+    if (name == "capsule") {
+        return PrimitiveShape::Capsule;
+    }
+    if (name == "plane") {
+        return PrimitiveShape::Plane;
+    }
+    return std::nullopt;
+}
+
+MeshData makeBox() {
+    MeshData mesh;
+    const float h = 0.5f;
+    addQuad(mesh, {-h, -h, h}, {1, 0, 0}, {0, 1, 0});  // +Z
+    addQuad(mesh, {h, -h, -h}, {-1, 0, 0}, {0, 1, 0}); // -Z
+    addQuad(mesh, {h, -h, h}, {0, 0, -1}, {0, 1, 0});  // +X
+    addQuad(mesh, {-h, -h, -h}, {0, 0, 1}, {0, 1, 0}); // -X
+    addQuad(mesh, {-h, h, h}, {1, 0, 0}, {0, 0, -1});  // +Y
+    addQuad(mesh, {-h, -h, -h}, {1, 0, 0}, {0, 0, 1}); // -Y
+    return mesh;
+}
+
+MeshData makeSphere(int segments, int rings) {
+    MeshData mesh;
+    addLathe(mesh, rings, segments, [&](int r, int s) {
+        const float polar = kPi * (1.0f - static_cast<float>(r) / static_cast<float>(rings));
+        const glm::vec3 d = around(s, segments);
+        const glm::vec3 n{d.x * std::sin(polar), std::cos(polar), d.z * std::sin(polar)};
+        return Vertex{n * 0.5f, n};
+    });
+    return mesh;
+}
+
+MeshData makeCylinder(int segments) {
+    MeshData mesh;
+    addLathe(mesh, 1, segments, [&](int r, int s) {
+        const glm::vec3 d = around(s, segments);
+        return Vertex{d * 0.5f + glm::vec3(0.0f, r == 0 ? -1.0f : 1.0f, 0.0f), d};
+    });
+    addDisc(mesh, 1.0f, 0.5f, segments, true);
+    addDisc(mesh, -1.0f, 0.5f, segments, false);
+    return mesh;
+}
+
+MeshData makeCapsule(int segments, int rings) {
+    // Two hemispheres of radius 0.5 joined by a straight band of height 1: total height 2.
+    MeshData mesh;
+    const int total = 2 * rings + 1;
+    addLathe(mesh, total, segments, [&](int r, int s) {
+        const bool top = r > rings;
+        const int hemisphereRing = top ? r - 1 : r;
+        const float polar =
+            kPi * (1.0f - static_cast<float>(hemisphereRing) / static_cast<float>(2 * rings));
+        const glm::vec3 d = around(s, segments);
+        const glm::vec3 n{d.x * std::sin(polar), std::cos(polar), d.z * std::sin(polar)};
+        return Vertex{n * 0.5f + glm::vec3(0.0f, top ? 0.5f : -0.5f, 0.0f), n};
+    });
+    return mesh;
+}
+
+MeshData makePlane(int subdivisions) {
+    MeshData mesh;
+    const int n = subdivisions < 1 ? 1 : subdivisions;
+    const float step = 10.0f / static_cast<float>(n);
+    for (int z = 0; z <= n; ++z) {
+        for (int x = 0; x <= n; ++x) {
+            const float fx = static_cast<float>(x);
+            const float fz = static_cast<float>(z);
+            mesh.vertices.push_back(
+                {{-5.0f + fx * step, 0.0f, -5.0f + fz * step},
+                 {0.0f, 1.0f, 0.0f},
+                 {fx / static_cast<float>(n), 1.0f - fz / static_cast<float>(n)}});
+        }
+    }
+    const auto stride = static_cast<std::uint32_t>(n + 1);
+    for (std::uint32_t z = 0; z < static_cast<std::uint32_t>(n); ++z) {
+        for (std::uint32_t x = 0; x < static_cast<std::uint32_t>(n); ++x) {
+            const std::uint32_t a = z * stride + x;
+            const std::uint32_t b = a + stride;
+            mesh.indices.insert(mesh.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+        }
+    }
+    return mesh;
+}
+
+MeshData makePrimitive(PrimitiveShape shape) {
+    switch (shape) {
+    case PrimitiveShape::Box:
+        return makeBox();
+    case PrimitiveShape::Sphere:
+        return makeSphere();
+    case PrimitiveShape::Cylinder:
+        return makeCylinder();
+    case PrimitiveShape::Capsule:
+        return makeCapsule();
+    case PrimitiveShape::Plane:
+        return makePlane();
+    }
+    return makeBox();
+}
+
+} // namespace tw::render

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/render/MeshData.h"
+
+#include <optional>
+#include <string_view>
+
+namespace tw::render {
+
+// The built-in shapes, sized like the physics shapes of the same name so a unit-scaled object
+// looks the size it collides: box 1×1×1, sphere diameter 1, cylinder and capsule diameter 1 and
+// height 2 along Y, plane 10×10 facing +Y. All centred on the origin.
+enum class PrimitiveShape { Box, Sphere, Cylinder, Capsule, Plane };
+
+std::optional<PrimitiveShape> primitiveShapeFromName(std::string_view name);
+
+MeshData makeBox();
+MeshData makeSphere(int segments = 24, int rings = 16);
+MeshData makeCylinder(int segments = 24);
+MeshData makeCapsule(int segments = 24, int rings = 8);
+MeshData makePlane(int subdivisions = 10);
+MeshData makePrimitive(PrimitiveShape shape);
+
+} // namespace tw::render

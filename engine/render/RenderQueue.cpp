@@ -1,0 +1,82 @@
+#include "engine/render/RenderQueue.h"
+
+#include "engine/render/GpuMesh.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+namespace tw::render {
+
+void RenderQueue::clear() {
+    entries_.clear();
+}
+
+void RenderQueue::add(const DrawItem& item) {
+    if (item.mesh == nullptr || item.mesh->indexCount() == 0) {
+        return;
+    }
+    const glm::vec3 centre = glm::vec3(item.world * glm::vec4(item.mesh->bounds().centre(), 1.0f));
+    const float scale =
+        std::max({glm::length(glm::vec3(item.world[0])), glm::length(glm::vec3(item.world[1])),
+                  glm::length(glm::vec3(item.world[2]))});
+    entries_.push_back({item, centre, item.mesh->boundingRadius() * scale});
+}
+
+void RenderQueue::prepare(const ViewParams& view) {
+    visible_.clear();
+    instances_.clear();
+    batches_.clear();
+    const Frustum frustum(view.projection * view.view);
+    for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        const int layer = std::clamp(e.item.layer, 0, kLayerCount - 1);
+        if ((view.cullingMask & (1u << layer)) == 0) {
+            continue;
+        }
+        // Distances are to the nearest point of the bounds, so a large object whose centre
+        // lies beyond the limit but whose near side does not still shows.
+        const float distance = glm::length(e.centre - view.position);
+        if (distance - e.radius > cullDistanceFor(view.cullDistances, layer, view.farClip)) {
+            continue;
+        }
+        if (!frustum.intersectsSphere(e.centre, e.radius)) {
+            continue;
+        }
+        visible_.push_back({i, distance});
+    }
+    culled_ = entries_.size() - visible_.size();
+
+    std::sort(visible_.begin(), visible_.end(), [this](const Visible& a, const Visible& b) {
+        const DrawItem& x = entries_[a.entry].item;
+        const DrawItem& y = entries_[b.entry].item;
+        if (x.transparent != y.transparent) {
+            return !x.transparent; // opaque first
+        }
+        if (x.transparent) {
+            return a.distance > b.distance;
+        }
+        if (x.mesh != y.mesh) {
+            return std::less<>()(x.mesh, y.mesh);
+        }
+        if (x.texture != y.texture) {
+            return std::less<>()(x.texture, y.texture);
+        }
+        return a.entry < b.entry; // a stable order keeps frames identical
+    });
+
+    instances_.reserve(visible_.size());
+    for (const Visible& v : visible_) {
+        const DrawItem& item = entries_[v.entry].item;
+        Batch* last = batches_.empty() ? nullptr : &batches_.back();
+        if (last == nullptr || last->mesh != item.mesh || last->texture != item.texture ||
+            last->transparent != item.transparent) {
+            batches_.push_back({item.mesh, item.texture, item.transparent,
+                                static_cast<std::uint32_t>(instances_.size()), 0});
+            last = &batches_.back();
+        }
+        ++last->instanceCount;
+        instances_.push_back({item.world, item.colour});
+    }
+}
+
+} // namespace tw::render

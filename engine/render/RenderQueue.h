@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/render/Culling.h"
+
+#include <array>
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <vector>
+
+namespace tw::render {
+
+class GpuMesh;
+class Texture;
+
+using Rgba8 = std::array<std::uint8_t, 4>;
+
+// One mesh to draw this frame.
+struct DrawItem {
+    const GpuMesh* mesh = nullptr;
+    const Texture* texture = nullptr; // null draws the plain colour
+    glm::mat4 world{1.0f};
+    Rgba8 colour{255, 255, 255, 255};
+    int layer = 0;
+    bool transparent = false;
+};
+
+// What a camera sees from where: enough to cull and sort.
+struct ViewParams {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec3 position{0.0f};
+    float farClip = 1000.0f;
+    LayerCullDistances cullDistances{};
+    std::uint32_t cullingMask = 0xffffffffu; // layers this camera draws at all
+};
+
+// Per-instance data as the GPU reads it.
+struct InstanceData {
+    glm::mat4 model;
+    Rgba8 colour;
+};
+static_assert(sizeof(InstanceData) == 68);
+
+// Consecutive instances that share a mesh and a texture: one instanced draw call.
+struct Batch {
+    const GpuMesh* mesh = nullptr;
+    const Texture* texture = nullptr;
+    bool transparent = false;
+    std::uint32_t firstInstance = 0;
+    std::uint32_t instanceCount = 0;
+};
+
+// Collects the frame's draw items once, then for each camera culls them (frustum, layer mask,
+// per-layer distance) and groups what is left into as few instanced draws as possible:
+// opaque items by mesh and texture, transparent ones back to front.
+class RenderQueue {
+public:
+    void clear();
+    void add(const DrawItem& item);
+    std::size_t size() const { return entries_.size(); }
+
+    void prepare(const ViewParams& view);
+    const std::vector<InstanceData>& instances() const { return instances_; }
+    const std::vector<Batch>& batches() const { return batches_; }
+    std::size_t culledCount() const { return culled_; }
+
+private:
+    struct Entry {
+        DrawItem item;
+        glm::vec3 centre;
+        float radius;
+    };
+    struct Visible {
+        std::uint32_t entry;
+        float distance;
+    };
+
+    std::vector<Entry> entries_;
+    std::vector<Visible> visible_;
+    std::vector<InstanceData> instances_;
+    std::vector<Batch> batches_;
+    std::size_t culled_ = 0;
+};
+
+} // namespace tw::render

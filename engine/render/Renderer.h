@@ -1,0 +1,119 @@
+#pragma once
+
+#include "engine/render/GpuMesh.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UiRenderer.h"
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tw::render {
+
+struct DirectionalLight {
+    glm::vec3 direction{0.3f, -1.0f, 0.45f}; // the way the light travels
+    glm::vec3 colour{1.0f, 0.97f, 0.9f};
+    float intensity = 1.0f;
+};
+
+struct Fog {
+    bool enabled = false;
+    glm::vec3 colour{0.72f, 0.78f, 0.85f};
+    float start = 80.0f;
+    float end = 450.0f;
+};
+
+struct SkyColours {
+    glm::vec3 zenith{0.22f, 0.42f, 0.78f};
+    glm::vec3 horizon{0.68f, 0.78f, 0.9f};
+    glm::vec3 ground{0.42f, 0.4f, 0.36f};
+};
+
+struct Lighting {
+    DirectionalLight sun;
+    glm::vec3 ambient{0.38f, 0.4f, 0.45f};
+    Fog fog;
+    SkyColours sky;
+};
+
+enum class ClearMode { Sky, SolidColour, DepthOnly, Nothing };
+
+// One camera's pass: what it sees and where on the target it draws.
+struct ViewTarget {
+    ViewParams view;
+    ClearMode clear = ClearMode::Sky;
+    glm::vec4 clearColour{0.19f, 0.3f, 0.47f, 1.0f};
+    glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f}; // x, y, width, height as parts of the target
+};
+
+// A camera-facing puff; `size` is its diameter.
+struct ParticleInstance {
+    glm::vec3 position{0.0f};
+    float size = 1.0f;
+    Rgba8 colour{255, 255, 255, 255};
+};
+
+struct FrameStats {
+    int drawCalls = 0;
+    int instances = 0;
+    int culled = 0;
+    int particles = 0;
+};
+
+// Draws camera views and the UI on the current framebuffer.
+class Renderer {
+public:
+    Renderer() = default;
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Builds the shaders and fixed buffers; needs a current context with GL loaded.
+    bool init(std::string& error);
+
+    void beginFrame(int targetWidth, int targetHeight);
+    // `particles` is sorted back to front for this view in place.
+    void drawView(const ViewTarget& target, RenderQueue& queue, const Lighting& lighting,
+                  std::vector<ParticleInstance>& particles);
+    // The UI is laid out for the target's size: its pixels are the target's pixels.
+    void drawUi(const ui::UiDrawList& list);
+
+    const FrameStats& stats() const { return stats_; }
+
+private:
+    void drawSky(const ViewTarget& target, const Lighting& lighting);
+    void drawBatches(const ViewTarget& target, const RenderQueue& queue, const Lighting& lighting);
+    void drawParticles(const ViewTarget& target, std::vector<ParticleInstance>& particles);
+
+    ShaderProgram lit_;
+    ShaderProgram sky_;
+    ShaderProgram particle_;
+    struct LitUniforms {
+        GLint viewProjection, cameraPosition, texture, lightDirection, lightColour, ambient,
+            fogRange, fogColour;
+    } litU_{};
+    struct SkyUniforms {
+        GLint inverse, zenith, horizon, ground;
+    } skyU_{};
+    struct ParticleUniforms {
+        GLint viewProjection, right, up;
+    } particleU_{};
+
+    GLuint instanceBuffer_ = 0;
+    GLuint emptyVertexArray_ = 0;
+    GLuint particleVertexArray_ = 0;
+    GLuint particleCorners_ = 0;
+    GLuint particleBuffer_ = 0;
+    std::unique_ptr<Texture> white_;
+    UiRenderer ui_;
+
+    int targetWidth_ = 0;
+    int targetHeight_ = 0;
+    FrameStats stats_;
+};
+
+} // namespace tw::render

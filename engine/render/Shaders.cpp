@@ -1,0 +1,140 @@
+#include "engine/render/Shaders.h"
+
+namespace tw::render::shaders {
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColour;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec4 aInstanceColour;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColour;
+out vec3 vToCamera;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // The inverse transpose of rotation × scale is rotation × (1 / scale), which dividing by
+    // the squared column lengths gives without a matrix inverse per vertex.
+    vec3 scale2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
+                       dot(aModel2.xyz, aModel2.xyz));
+    vNormal = mat3(model) * (aNormal / scale2);
+    vUv = aUv;
+    vColour = aColour * aInstanceColour;
+    vToCamera = uCameraPosition - world.xyz;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColour;
+in vec3 vToCamera;
+uniform sampler2D uTexture;
+uniform vec3 uLightDirection; // towards the light
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+uniform vec3 uFogRange; // start, end, 1 when fog is on
+uniform vec3 uFogColour;
+layout(location = 0) out vec4 outColour;
+void main() {
+    vec4 base = texture(uTexture, vUv) * vColour;
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uLightDirection), 0.0);
+    vec3 lit = base.rgb * (uAmbient + uLightColour * diffuse);
+    float fog = 0.0;
+    if (uFogRange.z > 0.5) {
+        fog = clamp((length(vToCamera) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001),
+                    0.0, 1.0);
+    }
+    outColour = vec4(mix(lit, uFogColour, fog), base.a);
+}
+)";
+
+const char* const kSkyVertex = R"(
+uniform mat4 uInverseViewRotationProjection;
+out vec3 vDirection;
+void main() {
+    // One triangle that covers the screen: corners (-1,-1), (3,-1), (-1,3).
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far = uInverseViewRotationProjection * vec4(p, 1.0, 1.0);
+    vDirection = far.xyz / far.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 vDirection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+layout(location = 0) out vec4 outColour;
+void main() {
+    vec3 d = normalize(vDirection);
+    vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(d.y)) : mix(uHorizon, uGround, sqrt(-d.y));
+    outColour = vec4(c, 1.0);
+}
+)";
+
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCentreSize;
+layout(location = 2) in vec4 aColour;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+    vec3 p = aCentreSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aCentreSize.w;
+    vUv = aCorner * 2.0;
+    vColour = aColour;
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec2 vUv;
+in vec4 vColour;
+layout(location = 0) out vec4 outColour;
+void main() {
+    // A soft round puff: full in the middle, fading to nothing at the quad's inscribed circle.
+    float edge = 1.0 - smoothstep(0.5, 1.0, length(vUv));
+    outColour = vec4(vColour.rgb, vColour.a * edge);
+}
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+    vUv = aUv;
+    vColour = aColour;
+    gl_Position = vec4(aPosition.x / uScreenSize.x * 2.0 - 1.0,
+                       1.0 - aPosition.y / uScreenSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 outColour;
+void main() {
+    outColour = texture(uTexture, vUv) * vColour;
+}
+)";
+
+} // namespace tw::render::shaders

@@ -1,0 +1,261 @@
+#include "engine/render/Culling.h"
+#include "engine/render/Heightfield.h"
+#include "engine/render/MeshJson.h"
+#include "engine/render/Primitives.h"
+
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace tw::render {
+namespace {
+
+struct ShapeCase {
+    const char* name;
+    glm::vec3 halfSize;
+};
+
+class PrimitiveShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+// Every triangle of a convex shape centred on the origin must face away from the centre, and
+// its corners' normals must agree with it: wrong winding shows as holes under back-face culling.
+TEST_P(PrimitiveShapes, FaceOutwardsWithMatchingNormalsAndSize) {
+    const ShapeCase& c = GetParam();
+    const auto shape = primitiveShapeFromName(c.name);
+    ASSERT_TRUE(shape.has_value());
+    const MeshData mesh = makePrimitive(*shape);
+    ASSERT_FALSE(mesh.indices.empty());
+    ASSERT_EQ(mesh.indices.size() % 3, 0u);
+    for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+        const Vertex& a = mesh.vertices.at(mesh.indices[i]);
+        const Vertex& b = mesh.vertices.at(mesh.indices[i + 1]);
+        const Vertex& d = mesh.vertices.at(mesh.indices[i + 2]);
+        const glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
+        if (glm::length(face) < 1e-7f) {
+            continue; // the poles of a sphere have degenerate slivers
+        }
+        const glm::vec3 centroid = (a.position + b.position + d.position) / 3.0f;
+        if (std::string_view(c.name) != "plane") {
+            EXPECT_GT(glm::dot(face, centroid), 0.0f) << c.name << " triangle " << i / 3;
+        } else {
+            EXPECT_GT(face.y, 0.0f) << "plane triangle " << i / 3;
+        }
+        for (const Vertex* v : {&a, &b, &d}) {
+            EXPECT_NEAR(glm::length(v->normal), 1.0f, 1e-4f);
+            EXPECT_GT(glm::dot(v->normal, face), 0.0f) << c.name << " triangle " << i / 3;
+        }
+    }
+    const Bounds bounds = mesh.bounds();
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(bounds.max[axis], c.halfSize[axis], 1e-4f) << c.name << " axis " << axis;
+        EXPECT_NEAR(bounds.min[axis], -c.halfSize[axis], 1e-4f) << c.name << " axis " << axis;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveShapes,
+                         ::testing::Values(ShapeCase{"box", {0.5f, 0.5f, 0.5f}},
+                                           ShapeCase{"sphere", {0.5f, 0.5f, 0.5f}},
+                                           ShapeCase{"cylinder", {0.5f, 1.0f, 0.5f}},
+                                           ShapeCase{"capsule", {0.5f, 1.0f, 0.5f}},
+                                           ShapeCase{"plane", {5.0f, 0.0f, 5.0f}}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(PrimitiveShapeNames, UnknownNamesAreRefused) {
+    EXPECT_FALSE(primitiveShapeFromName("Box").has_value());
+    EXPECT_FALSE(primitiveShapeFromName("").has_value());
+    EXPECT_FALSE(primitiveShapeFromName("torus").has_value());
+}
+
+Heightfield slopeField() {
+    // Rises one unit per unit along X, flat along Z: 3 × 2 samples over 2 × 1 units.
+    Heightfield f;
+    f.columns = 3;
+    f.rows = 2;
+    f.sizeX = 2.0f;
+    f.sizeZ = 1.0f;
+    f.heights = {0, 1, 2, 0, 1, 2};
+    return f;
+}
+
+TEST(HeightfieldTest, SamplesBilinearlyAndClampsAtTheEdges) {
+    const Heightfield f = slopeField();
+    std::string error;
+    ASSERT_TRUE(f.valid(error)) << error;
+    EXPECT_FLOAT_EQ(f.heightAt(0.5f, 0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(f.heightAt(1.75f, 0.25f), 1.75f);
+    EXPECT_FLOAT_EQ(f.heightAt(-3.0f, 0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(f.heightAt(9.0f, 9.0f), 2.0f);
+}
+
+TEST(HeightfieldTest, MeshFollowsTheHeightsWithSlopeNormals) {
+    const Heightfield f = slopeField();
+    const MeshData mesh = makeHeightfieldMesh(f);
+    ASSERT_EQ(mesh.vertices.size(), 6u);
+    EXPECT_EQ(mesh.indices.size(), 2u * 2u * 3u);
+    EXPECT_EQ(mesh.vertices[5].position, glm::vec3(2.0f, 2.0f, 1.0f));
+    const glm::vec3 expected = glm::normalize(glm::vec3(-1.0f, 1.0f, 0.0f));
+    for (const Vertex& v : mesh.vertices) {
+        EXPECT_NEAR(glm::dot(v.normal, expected), 1.0f, 1e-5f);
+    }
+    for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+        const glm::vec3 a = mesh.vertices[mesh.indices[i]].position;
+        const glm::vec3 b = mesh.vertices[mesh.indices[i + 1]].position;
+        const glm::vec3 c = mesh.vertices[mesh.indices[i + 2]].position;
+        EXPECT_GT(glm::cross(b - a, c - a).y, 0.0f) << "terrain must face up";
+    }
+}
+
+TEST(HeightfieldTest, VertexColoursAreCarriedPerSample) {
+    Heightfield f = slopeField();
+    f.colours.assign(6, {10, 20, 30, 255});
+    f.colours[4] = {200, 100, 50, 255};
+    const MeshData mesh = makeHeightfieldMesh(f);
+    EXPECT_EQ(mesh.vertices[4].colour, (std::array<std::uint8_t, 4>{200, 100, 50, 255}));
+    EXPECT_EQ(mesh.vertices[0].colour, (std::array<std::uint8_t, 4>{10, 20, 30, 255}));
+}
+
+struct BadField {
+    const char* what;
+    void (*spoil)(Heightfield&);
+    const char* message;
+};
+
+class HeightfieldErrors : public ::testing::TestWithParam<BadField> {};
+
+TEST_P(HeightfieldErrors, AreReportedNotDrawn) {
+    Heightfield f = slopeField();
+    GetParam().spoil(f);
+    std::string error;
+    EXPECT_FALSE(f.valid(error));
+    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeightfieldErrors,
+    ::testing::Values(
+        BadField{"one_column", [](Heightfield& f) { f.columns = 1; }, "samples per side"},
+        BadField{"huge", [](Heightfield& f) { f.rows = 100000; }, "samples per side"},
+        BadField{"short_heights", [](Heightfield& f) { f.heights.pop_back(); }, "expected 6"},
+        BadField{"colour_count", [](Heightfield& f) { f.colours.resize(2); }, "colours"},
+        BadField{"zero_size", [](Heightfield& f) { f.sizeX = 0.0f; }, "size"},
+        BadField{"nan_height", [](Heightfield& f) { f.heights[2] = std::nanf(""); }, "finite"}),
+    [](const auto& p) { return std::string(p.param.what); });
+
+TEST(MeshJsonTest, PartsAreBakedWithPlacementAndColour) {
+    const auto data = nlohmann::json::parse(R"({"parts": [
+        {"shape": "box", "position": [0, 1, 0], "scale": [2, 1, 4], "colour": [1, 0, 0]},
+        {"shape": "cylinder", "position": [3, 0, 0], "rotation": [0, 0, 90], "scale": [1, 0.5, 1]}
+    ]})");
+    MeshData mesh;
+    std::string error;
+    ASSERT_TRUE(meshFromJson(data, mesh, error)) << error;
+    const std::size_t boxVertices = makeBox().vertices.size();
+    ASSERT_GT(mesh.vertices.size(), boxVertices);
+    EXPECT_EQ(mesh.vertices[0].colour, (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(mesh.vertices[boxVertices].colour, (std::array<std::uint8_t, 4>{255, 255, 255, 255}));
+    const Bounds b = mesh.bounds();
+    // The box spans x -1..1, y 0.5..1.5, z -2..2; the cylinder turned onto its side spans
+    // x 2.5..3.5 (its height 2 × 0.5 now along X) and y -0.5..0.5.
+    EXPECT_NEAR(b.min.x, -1.0f, 1e-4f);
+    EXPECT_NEAR(b.max.x, 3.5f, 1e-4f);
+    EXPECT_NEAR(b.min.y, -0.5f, 1e-4f);
+    EXPECT_NEAR(b.max.y, 1.5f, 1e-4f);
+    EXPECT_NEAR(b.min.z, -2.0f, 1e-4f);
+    for (const Vertex& v : mesh.vertices) {
+        EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+    }
+}
+
+TEST(MeshJsonTest, TrianglesGetComputedNormalsAndPerVertexData) {
+    const auto data = nlohmann::json::parse(R"({
+        "vertices": [[0, 0, 0], [1, 0, 0], [0, 0, -1]],
+        "triangles": [0, 1, 2],
+        "colours": [[0, 1, 0], [0, 1, 0, 0.5], [1, 1, 1]],
+        "uvs": [[0, 0], [1, 0], [0, 1]]
+    })");
+    MeshData mesh;
+    std::string error;
+    ASSERT_TRUE(meshFromJson(data, mesh, error)) << error;
+    ASSERT_EQ(mesh.vertices.size(), 3u);
+    EXPECT_NEAR(mesh.vertices[0].normal.y, 1.0f, 1e-6f);
+    EXPECT_EQ(mesh.vertices[1].colour[3], 128);
+    EXPECT_EQ(mesh.vertices[2].uv, glm::vec2(0.0f, 1.0f));
+}
+
+struct BadMesh {
+    const char* what;
+    const char* json;
+    const char* message;
+};
+
+class MeshJsonErrors : public ::testing::TestWithParam<BadMesh> {};
+
+TEST_P(MeshJsonErrors, NameTheField) {
+    MeshData mesh;
+    std::string error;
+    EXPECT_FALSE(meshFromJson(nlohmann::json::parse(GetParam().json), mesh, error));
+    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MeshJsonErrors,
+    ::testing::Values(
+        BadMesh{"not_object", "[1, 2]", "must be an object"},
+        BadMesh{"empty", "{}", "needs parts or triangles"},
+        BadMesh{"unknown_shape", R"({"parts": [{"shape": "torus"}]})", "parts[0].shape"},
+        BadMesh{"short_position", R"({"parts": [{"shape": "box", "position": [1, 2]}]})",
+                "parts[0].position"},
+        BadMesh{"index_past_end",
+                R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0,1,3]})", "triangles[2]"},
+        BadMesh{"negative_index",
+                R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0,-1,2]})",
+                "triangles[1]"},
+        BadMesh{"not_three", R"({"vertices": [[0,0,0],[1,0,0]], "triangles": [0,1]})",
+                "three per triangle"},
+        BadMesh{
+            "colour_count",
+            R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0,1,2], "colours": [[1,1,1]]})",
+            "colours"},
+        BadMesh{"string_coordinate", R"({"vertices": [[0,"a",0]], "triangles": []})",
+                "vertices[0]"}),
+    [](const auto& p) { return std::string(p.param.what); });
+
+struct LayerCase {
+    int layer;
+    float expected;
+};
+
+class LayerCullDistance : public ::testing::TestWithParam<LayerCase> {};
+
+// The view-distance table the level cameras use: layer 9 at 100, layer 14 at 150, others 0.
+TEST_P(LayerCullDistance, ZeroMeansTheFarPlane) {
+    LayerCullDistances table{};
+    table[9] = 100.0f;
+    table[14] = 150.0f;
+    table[20] = 5000.0f;
+    EXPECT_FLOAT_EQ(cullDistanceFor(table, GetParam().layer, 1000.0f), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, LayerCullDistance,
+                         ::testing::Values(LayerCase{0, 1000.0f}, LayerCase{9, 100.0f},
+                                           LayerCase{14, 150.0f}, LayerCase{31, 1000.0f},
+                                           LayerCase{20, 1000.0f}, LayerCase{-1, 1000.0f},
+                                           LayerCase{32, 1000.0f}));
+
+TEST(FrustumTest, SpheresInsideTouchingAndOutside) {
+    const glm::mat4 view = glm::lookAt(glm::vec3(0, 0, 0), glm::vec3(0, 0, -1), glm::vec3(0, 1, 0));
+    const glm::mat4 projection = glm::perspective(glm::radians(60.0f), 1.0f, 0.3f, 100.0f);
+    const Frustum frustum(projection * view);
+    EXPECT_TRUE(frustum.intersectsSphere({0, 0, -10}, 0.5f));
+    EXPECT_FALSE(frustum.intersectsSphere({0, 0, 10}, 0.5f)) << "behind the camera";
+    EXPECT_FALSE(frustum.intersectsSphere({0, 0, -120}, 5.0f)) << "past the far plane";
+    EXPECT_TRUE(frustum.intersectsSphere({0, 0, -103}, 5.0f)) << "reaches over the far plane";
+    // At 10 units the half-width is tan(30°) × 10 ≈ 5.77.
+    EXPECT_FALSE(frustum.intersectsSphere({8, 0, -10}, 1.0f));
+    EXPECT_TRUE(frustum.intersectsSphere({6.2f, 0, -10}, 1.0f));
+}
+
+} // namespace
+} // namespace tw::render

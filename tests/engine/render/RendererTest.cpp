@@ -1,0 +1,302 @@
+#include "engine/render/Renderer.h"
+
+#include "GlTestWindow.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/GpuMesh.h"
+#include "engine/render/Primitives.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+
+namespace tw::render {
+namespace {
+
+using testing::GlTest;
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+
+ViewParams lookAt(glm::vec3 eye, glm::vec3 target, float farClip = 1000.0f) {
+    ViewParams v;
+    v.view = glm::lookAt(eye, target, glm::vec3(0, 1, 0));
+    v.projection =
+        glm::perspective(glm::radians(60.0f), static_cast<float>(kWidth) / kHeight, 0.3f, farClip);
+    v.position = eye;
+    v.farClip = farClip;
+    return v;
+}
+
+// Red even on a face the sun does not reach, where only the ambient light shows it.
+bool reddish(const std::array<std::uint8_t, 4>& p) {
+    return p[0] > 60 && p[1] < 30 && p[2] < 30;
+}
+
+class RendererTest : public GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(renderer.init(error)) << error;
+        ASSERT_TRUE(target.create(kWidth, kHeight, error)) << error;
+        box = std::make_unique<GpuMesh>(makeBox());
+        sphere = std::make_unique<GpuMesh>(makeSphere());
+    }
+
+    Image render(const std::vector<ViewTarget>& views) {
+        target.bind();
+        renderer.beginFrame(kWidth, kHeight);
+        for (const ViewTarget& v : views) {
+            renderer.drawView(v, queue, lighting, particles);
+        }
+        if (!ui.batches.empty()) {
+            renderer.drawUi(ui);
+        }
+        Image image = target.read();
+        Framebuffer::bindDefault();
+        return image;
+    }
+    Image render(const ViewTarget& view) { return render(std::vector<ViewTarget>{view}); }
+
+    DrawItem boxAt(glm::vec3 position, float size, Rgba8 colour, int layer = 0) const {
+        DrawItem item;
+        item.mesh = box.get();
+        item.world = glm::scale(glm::translate(glm::mat4(1.0f), position), glm::vec3(size));
+        item.colour = colour;
+        item.layer = layer;
+        return item;
+    }
+
+    Renderer renderer;
+    Framebuffer target;
+    RenderQueue queue;
+    Lighting lighting;
+    std::vector<ParticleInstance> particles;
+    ui::UiDrawList ui;
+    std::unique_ptr<GpuMesh> box;
+    std::unique_ptr<GpuMesh> sphere;
+};
+
+TEST_F(RendererTest, RedBoxWhereItStandsAndSkyAboveIt) {
+    queue.add(boxAt({0, 0, 0}, 1.0f, {255, 0, 0, 255}));
+    ViewTarget view;
+    view.view = lookAt({0, 0, 4}, {0, 0, 0});
+    const Image image = render(view);
+    EXPECT_TRUE(reddish(image.pixel(kWidth / 2, kHeight / 2)));
+    // The top rows look above the horizon: the sky's blue dominates there.
+    const auto sky = image.pixel(kWidth / 2, 2);
+    EXPECT_GT(sky[2], sky[0]);
+    EXPECT_GT(sky[2], 150);
+    EXPECT_FALSE(reddish(image.pixel(5, kHeight / 2)));
+    EXPECT_EQ(renderer.stats().instances, 1);
+}
+
+TEST_F(RendererTest, SunlitFacesAreBrighterThanShadedOnes) {
+    lighting.sun.direction = {-1, 0, 0}; // light travels towards -X: the +X face is lit
+    queue.add(boxAt({0, 0, 0}, 1.0f, {255, 255, 255, 255}));
+    ViewTarget view;
+    view.view = lookAt({3, 0, 3}, {0, 0, 0}); // sees the +X face on the right, +Z on the left
+    const Image image = render(view);
+    const auto lit = image.pixel(kWidth / 2 + 12, kHeight / 2);
+    const auto shaded = image.pixel(kWidth / 2 - 12, kHeight / 2);
+    EXPECT_GT(lit[0], shaded[0] + 60);
+}
+
+TEST_F(RendererTest, FogFadesFarObjectsToTheFogColour) {
+    lighting.fog = {true, {0.0f, 1.0f, 0.0f}, 10.0f, 50.0f};
+    queue.add(boxAt({0, 0, -60}, 10.0f, {255, 0, 0, 255}));
+    ViewTarget view;
+    view.view = lookAt({0, 0, 0}, {0, 0, -1});
+    const auto p = render(view).pixel(kWidth / 2, kHeight / 2);
+    EXPECT_GT(p[1], 240);
+    EXPECT_LT(p[0], 15);
+}
+
+struct CullCase {
+    const char* what;
+    int layer;
+    float distance;
+    bool drawn;
+};
+
+class LayerCulling : public RendererTest, public ::testing::WithParamInterface<CullCase> {};
+
+TEST_P(LayerCulling, DrawsOnlyWithinTheLayersDistance) {
+    const CullCase& c = GetParam();
+    // Scaled with distance so it covers the middle pixel wherever it stands.
+    queue.add(boxAt({0, 0, -c.distance}, c.distance * 0.1f, {255, 0, 0, 255}, c.layer));
+    ViewTarget view;
+    view.view = lookAt({0, 0, 0}, {0, 0, -1}, 1000.0f);
+    view.view.cullDistances[9] = 100.0f;
+    view.view.cullDistances[14] = 150.0f;
+    const Image image = render(view);
+    EXPECT_EQ(reddish(image.pixel(kWidth / 2, kHeight / 2)), c.drawn);
+    EXPECT_EQ(renderer.stats().instances, c.drawn ? 1 : 0);
+    EXPECT_EQ(renderer.stats().culled, c.drawn ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, LayerCulling,
+                         ::testing::Values(CullCase{"layer9_near", 9, 90.0f, true},
+                                           CullCase{"layer9_far", 9, 120.0f, false},
+                                           CullCase{"layer14_far_for_9", 14, 120.0f, true},
+                                           CullCase{"layer14_far", 14, 170.0f, false},
+                                           CullCase{"layer0_far_plane", 0, 900.0f, true},
+                                           CullCase{"layer0_past_far", 0, 1100.0f, false}),
+                         [](const auto& p) { return std::string(p.param.what); });
+
+TEST_F(RendererTest, CullingMaskHidesWholeLayers) {
+    queue.add(boxAt({0, 0, 0}, 1.0f, {255, 0, 0, 255}, 5));
+    ViewTarget view;
+    view.view = lookAt({0, 0, 4}, {0, 0, 0});
+    view.view.cullingMask = ~(1u << 5);
+    EXPECT_FALSE(reddish(render(view).pixel(kWidth / 2, kHeight / 2)));
+}
+
+TEST_F(RendererTest, LaterViewsDrawOverEarlierOnesInsideTheirViewport) {
+    queue.add(boxAt({0, 0, 0}, 1.0f, {255, 0, 0, 255}));
+    ViewTarget main;
+    main.view = lookAt({0, 0, 4}, {0, 0, 0});
+    ViewTarget inset;
+    inset.view = lookAt({0, 30, 0.01f}, {0, 0, 0}); // far above: the box is a small dot
+    inset.clear = ClearMode::SolidColour;
+    inset.clearColour = {0, 0, 1, 1};
+    inset.viewport = {0.5f, 0.0f, 0.5f, 0.5f}; // bottom right quarter
+    const Image image = render({main, inset});
+    EXPECT_TRUE(reddish(image.pixel(kWidth / 2 - 10, kHeight / 2 - 10)));
+    const auto corner = image.pixel(kWidth - 5, kHeight - 5); // rows run top to bottom
+    EXPECT_EQ(corner[0], 0);
+    EXPECT_EQ(corner[2], 255);
+    const auto left = image.pixel(5, kHeight - 5);
+    EXPECT_NE(left[2], 255) << "the inset clear must stay inside its viewport";
+}
+
+TEST_F(RendererTest, SameMeshAndTextureShareOneInstancedDrawCall) {
+    for (int i = 0; i < 300; ++i) {
+        const float x = static_cast<float>(i % 20) - 10.0f;
+        const float z = -static_cast<float>(i / 20) * 2.0f - 5.0f;
+        DrawItem item = boxAt({x, 0, z}, 0.5f, {static_cast<std::uint8_t>(i), 0, 0, 255});
+        if (i % 3 == 0) {
+            item.mesh = sphere.get();
+        }
+        queue.add(item);
+    }
+    ViewTarget view;
+    view.view = lookAt({0, 5, 5}, {0, 0, -10});
+    render(view);
+    EXPECT_EQ(renderer.stats().instances + renderer.stats().culled, 300);
+    EXPECT_GT(renderer.stats().instances, 200);
+    // The sky, one draw for all boxes and one for all spheres.
+    EXPECT_EQ(renderer.stats().drawCalls, 3);
+}
+
+TEST_F(RendererTest, TransparentItemsBlendOverOpaqueOnes) {
+    queue.add(boxAt({0, 0, 0}, 1.0f, {255, 0, 0, 255}));
+    DrawItem glass = boxAt({0, 0, 1.5f}, 1.0f, {0, 0, 255, 128});
+    glass.transparent = true;
+    queue.add(glass);
+    ViewTarget view;
+    view.view = lookAt({0, 0, 4}, {0, 0, 0});
+    lighting.ambient = glm::vec3(1.0f);
+    lighting.sun.intensity = 0.0f;
+    const auto p = render(view).pixel(kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(p[0], 127, 3);
+    EXPECT_NEAR(p[2], 128, 3);
+}
+
+TEST_F(RendererTest, ParticlesBrightenWhereThePuffIs) {
+    particles.push_back({{0, 0, 0}, 1.0f, {255, 255, 255, 255}});
+    ViewTarget view;
+    view.view = lookAt({0, 0, 4}, {0, 0, 0});
+    view.clear = ClearMode::SolidColour;
+    view.clearColour = {0, 0, 0, 1};
+    const Image image = render(view);
+    EXPECT_GT(image.pixel(kWidth / 2, kHeight / 2)[0], 200);
+    EXPECT_EQ(image.pixel(5, 5)[0], 0);
+    EXPECT_EQ(renderer.stats().particles, 1);
+}
+
+std::shared_ptr<ui::UiImage> solidPicture(std::uint32_t id, std::uint32_t version, Rgba8 colour) {
+    auto image = std::make_shared<ui::UiImage>();
+    image->id = id;
+    image->version = version;
+    image->width = 2;
+    image->height = 2;
+    for (int i = 0; i < 4; ++i) {
+        image->rgba.insert(image->rgba.end(), colour.begin(), colour.end());
+    }
+    return image;
+}
+
+void addQuad(ui::UiDrawList& list, float x, float y, float w, float h, Rgba8 colour,
+             std::shared_ptr<const ui::UiImage> image) {
+    const auto base = static_cast<std::uint32_t>(list.vertices.size());
+    const auto first = static_cast<std::uint32_t>(list.indices.size());
+    for (auto [px, py, u, v] : {std::array<float, 4>{x, y, 0, 0},
+                                {x + w, y, 1, 0},
+                                {x + w, y + h, 1, 1},
+                                {x, y + h, 0, 1}}) {
+        list.vertices.push_back({px, py, u, v, colour[0], colour[1], colour[2], colour[3]});
+    }
+    list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    list.batches.push_back({std::move(image), first, 6});
+}
+
+TEST_F(RendererTest, UiDrawsOverTheViewInWindowPixelsTopDown) {
+    ViewTarget view;
+    view.view = lookAt({0, 0, 4}, {0, 0, 0});
+    addQuad(ui, 0, 0, 40, 20, {0, 255, 0, 255}, nullptr);
+    addQuad(ui, 100, 80, 20, 20, {255, 255, 255, 255}, solidPicture(7, 1, {255, 0, 255, 255}));
+    const Image image = render(view);
+    EXPECT_EQ(image.pixel(10, 10), (Rgba8{0, 255, 0, 255}));
+    EXPECT_EQ(image.pixel(110, 90), (Rgba8{255, 0, 255, 255}));
+    EXPECT_NE(image.pixel(60, 10), (Rgba8{0, 255, 0, 255}));
+}
+
+TEST_F(RendererTest, UiPicturesUploadAgainOnlyWhenTheirVersionChanges) {
+    ViewTarget view;
+    view.view = lookAt({0, 0, 4}, {0, 0, 0});
+    auto picture = solidPicture(42, 1, {255, 0, 0, 255});
+    addQuad(ui, 0, 0, 40, 40, {255, 255, 255, 255}, picture);
+    EXPECT_EQ(render(view).pixel(20, 20), (Rgba8{255, 0, 0, 255}));
+    // New pixels under the same version: the GPU copy stands.
+    std::fill(picture->rgba.begin(), picture->rgba.end(), 255);
+    EXPECT_EQ(render(view).pixel(20, 20), (Rgba8{255, 0, 0, 255}));
+    picture->version = 2;
+    EXPECT_EQ(render(view).pixel(20, 20), (Rgba8{255, 255, 255, 255}));
+}
+
+TEST_F(RendererTest, UiBatchesPastTheIndexListAreSkipped) {
+    ViewTarget view;
+    view.view = lookAt({0, 0, 4}, {0, 0, 0});
+    view.clear = ClearMode::SolidColour;
+    view.clearColour = {0, 0, 0, 1};
+    addQuad(ui, 0, 0, 40, 40, {0, 255, 0, 255}, nullptr);
+    ui.batches.push_back({nullptr, 3, 600});
+    const Image image = render(view);
+    EXPECT_EQ(image.pixel(20, 20), (Rgba8{0, 255, 0, 255}));
+}
+
+class ShaderDialects : public GlTest, public ::testing::WithParamInterface<bool> {
+protected:
+    static void SetUpTestSuite() {}
+    void SetUp() override {
+        window_.reset();
+        openWindow(GetParam());
+        GlTest::SetUp();
+    }
+};
+
+// The same shader bodies must build on a desktop core context and on an ES one, as on a phone.
+TEST_P(ShaderDialects, AllShadersBuild) {
+    EXPECT_EQ(window_->es(), GetParam());
+    EXPECT_EQ(glIsEs(), GetParam());
+    Renderer renderer;
+    std::string error;
+    EXPECT_TRUE(renderer.init(error)) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, ShaderDialects, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? "es3" : "core33"; });
+
+} // namespace
+} // namespace tw::render
