@@ -199,6 +199,7 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
     gl.DepthFunc(GL_LEQUAL);
     gl.Enable(GL_CULL_FACE);
     gl.CullFace(GL_BACK);
+    gl.FrontFace(GL_CW); // see ViewMath.h
 
     const GpuMesh* boundMesh = nullptr;
     const Texture* boundTexture = nullptr;

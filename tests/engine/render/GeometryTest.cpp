@@ -2,9 +2,8 @@
 #include "engine/render/Heightfield.h"
 #include "engine/render/MeshJson.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/ViewMath.h"
 
-#include <glm/ext/matrix_clip_space.hpp>
-#include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -245,8 +244,8 @@ INSTANTIATE_TEST_SUITE_P(Layers, LayerCullDistance,
                                            LayerCase{32, 1000.0f}));
 
 TEST(FrustumTest, SpheresInsideTouchingAndOutside) {
-    const glm::mat4 view = glm::lookAt(glm::vec3(0, 0, 0), glm::vec3(0, 0, -1), glm::vec3(0, 1, 0));
-    const glm::mat4 projection = glm::perspective(glm::radians(60.0f), 1.0f, 0.3f, 100.0f);
+    const glm::mat4 view = lookAtView({0, 0, 0}, {0, 0, -1});
+    const glm::mat4 projection = perspective(60.0f, 1.0f, 0.3f, 100.0f);
     const Frustum frustum(projection * view);
     EXPECT_TRUE(frustum.intersectsSphere({0, 0, -10}, 0.5f));
     EXPECT_FALSE(frustum.intersectsSphere({0, 0, 10}, 0.5f)) << "behind the camera";

@@ -4,9 +4,9 @@
 #include "engine/render/GlApi.h"
 #include "engine/render/GpuMesh.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/ViewMath.h"
 #include "engine/ui/UiDrawList.h"
 
-#include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 
 namespace tw::render {
@@ -19,9 +19,8 @@ constexpr int kHeight = 120;
 
 ViewParams lookAt(glm::vec3 eye, glm::vec3 target, float farClip = 1000.0f) {
     ViewParams v;
-    v.view = glm::lookAt(eye, target, glm::vec3(0, 1, 0));
-    v.projection =
-        glm::perspective(glm::radians(60.0f), static_cast<float>(kWidth) / kHeight, 0.3f, farClip);
+    v.view = lookAtView(eye, target);
+    v.projection = perspective(60.0f, static_cast<float>(kWidth) / kHeight, 0.3f, farClip);
     v.position = eye;
     v.farClip = farClip;
     return v;
@@ -91,14 +90,29 @@ TEST_F(RendererTest, RedBoxWhereItStandsAndSkyAboveIt) {
     EXPECT_EQ(renderer.stats().instances, 1);
 }
 
+// The world is left-handed: looking along +Z, +X is on the right and +Y up.
+TEST_F(RendererTest, WorldAxesLandOnTheScreenSidesTheyName) {
+    queue.add(boxAt({1.5f, 0, 5}, 1.0f, {255, 0, 0, 255}));
+    queue.add(boxAt({0, 1.5f, 5}, 1.0f, {0, 0, 255, 255}));
+    ViewTarget view;
+    view.view = lookAt({0, 0, 0}, {0, 0, 1});
+    view.clear = ClearMode::SolidColour;
+    view.clearColour = {0, 0, 0, 1};
+    const Image image = render(view);
+    EXPECT_TRUE(reddish(image.pixel(kWidth / 2 + 22, kHeight / 2)));
+    EXPECT_FALSE(reddish(image.pixel(kWidth / 2 - 22, kHeight / 2)));
+    EXPECT_GT(image.pixel(kWidth / 2, kHeight / 2 - 22)[2], 60) << "+Y is up the screen";
+    EXPECT_EQ(image.pixel(kWidth / 2, kHeight / 2 + 22)[2], 0);
+}
+
 TEST_F(RendererTest, SunlitFacesAreBrighterThanShadedOnes) {
     lighting.sun.direction = {-1, 0, 0}; // light travels towards -X: the +X face is lit
     queue.add(boxAt({0, 0, 0}, 1.0f, {255, 255, 255, 255}));
     ViewTarget view;
-    view.view = lookAt({3, 0, 3}, {0, 0, 0}); // sees the +X face on the right, +Z on the left
+    view.view = lookAt({3, 0, 3}, {0, 0, 0}); // sees the +X face on the left, +Z on the right
     const Image image = render(view);
-    const auto lit = image.pixel(kWidth / 2 + 12, kHeight / 2);
-    const auto shaded = image.pixel(kWidth / 2 - 12, kHeight / 2);
+    const auto lit = image.pixel(kWidth / 2 - 12, kHeight / 2);
+    const auto shaded = image.pixel(kWidth / 2 + 12, kHeight / 2);
     EXPECT_GT(lit[0], shaded[0] + 60);
 }
 

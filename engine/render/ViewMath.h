@@ -1,0 +1,20 @@
+#pragma once
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace tw::render {
+
+// The world is left-handed: +X right, +Y up, +Z forward, and a camera looks along its own +Z.
+// Seen through such a camera, a triangle whose corners a, b, c give cross(b - a, c - a)
+// towards the viewer winds clockwise on screen, so clockwise is the front face.
+
+// World-to-camera for a camera placed by `cameraWorld`; its scale is ignored.
+glm::mat4 viewFromWorld(const glm::mat4& cameraWorld);
+// A camera at `eye` looking at `target`.
+glm::mat4 lookAtView(const glm::vec3& eye, const glm::vec3& target,
+                     const glm::vec3& up = {0.0f, 1.0f, 0.0f});
+// `fovYDegrees` is the vertical field of view.
+glm::mat4 perspective(float fovYDegrees, float aspect, float nearClip, float farClip);
+
+} // namespace tw::render
