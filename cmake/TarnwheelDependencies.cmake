@@ -8,6 +8,8 @@ find_package(Bullet MODULE REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(CLI11 REQUIRED CONFIG)
 find_package(OpenGL REQUIRED)
+# Header-only vector maths (glm::glm).
+find_package(glm CONFIG REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
