@@ -218,6 +218,19 @@ bool Engine::openUrl(std::string_view url) {
     return true;
 }
 
+std::filesystem::path Engine::assetPath(std::string_view relative) const {
+    const std::filesystem::path path(relative);
+    if (relative.empty() || path.is_absolute() || path.has_root_name()) {
+        return {};
+    }
+    for (const auto& part : path) {
+        if (part == "..") {
+            return {};
+        }
+    }
+    return config_.assetFolder / path;
+}
+
 Engine::TypeQuery& Engine::query(std::type_index key, Component* (*matches)(Component*)) {
     auto [it, made] = queries_.try_emplace(key, TypeQuery{matches, {}});
     if (made) {

@@ -92,6 +92,9 @@ public:
     SceneManager& scenes() { return *scenes_; }
     const std::filesystem::path& dataFolder() const { return config_.dataFolder; }
     const std::filesystem::path& assetFolder() const { return config_.assetFolder; }
+    // A file below the asset folder by relative name ("sounds/coin.wav"); empty when the name is
+    // absolute or climbs out with "..".
+    std::filesystem::path assetPath(std::string_view relative) const;
     Vec2 screenSize() const { return screenSize_; }
     void setScreenSize(Vec2 size) { screenSize_ = size; }
 
@@ -157,6 +160,7 @@ private:
     std::vector<std::string> openedUrls_;
     bool quitRequested_ = false;
     bool inFrame_ = false;
+    std::uint64_t transformChanges_ = 0;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<std::unique_ptr<SceneObject>> templates_;

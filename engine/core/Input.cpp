@@ -9,17 +9,54 @@ float Input::axis(std::string_view name) const {
     return it == axes_.end() ? 0.0f : it->second;
 }
 
-void Input::pressKey(std::string_view key) {
-    if (held_.emplace(key).second) {
-        pressed_.emplace(key);
+void Input::press(KeySet& held, KeySet& pressed, std::string_view name) {
+    if (held.emplace(name).second) {
+        pressed.emplace(name);
     }
 }
 
-void Input::releaseKey(std::string_view key) {
-    if (auto it = held_.find(key); it != held_.end()) {
-        held_.erase(it);
-        released_.emplace(key);
+void Input::release(KeySet& held, KeySet& released, std::string_view name) {
+    if (auto it = held.find(name); it != held.end()) {
+        held.erase(it);
+        released.emplace(name);
     }
+}
+
+void Input::pressKey(std::string_view key) {
+    press(held_, pressed_, key);
+}
+
+void Input::releaseKey(std::string_view key) {
+    release(held_, released_, key);
+}
+
+float Input::gamepadAxis(std::string_view name) const {
+    const auto it = padAxes_.find(name);
+    return it == padAxes_.end() ? 0.0f : it->second;
+}
+
+void Input::setGamepadAxis(std::string_view name, float value) {
+    if (auto it = padAxes_.find(name); it != padAxes_.end()) {
+        it->second = value;
+    } else {
+        padAxes_.emplace(std::string(name), value);
+    }
+}
+
+void Input::pressGamepadButton(std::string_view name) {
+    press(padHeld_, padPressed_, name);
+}
+
+void Input::releaseGamepadButton(std::string_view name) {
+    release(padHeld_, padReleased_, name);
+}
+
+void Input::clearGamepad() {
+    padAxes_.clear();
+    for (const std::string& name : padHeld_) {
+        padReleased_.insert(name);
+    }
+    padHeld_.clear();
 }
 
 void Input::touchAt(int fingerId, Vec2 position) {
@@ -73,6 +110,8 @@ void Input::addAxis(std::string_view name, float amount) {
 void Input::endFrame() {
     pressed_.clear();
     released_.clear();
+    padPressed_.clear();
+    padReleased_.clear();
     mousePressed_.fill(false);
     mouseReleased_.fill(false);
     axes_.clear();

@@ -49,6 +49,14 @@ public:
     // Device acceleration in g, (0, -1, 0) lying flat, screen up.
     Vec3 acceleration() const { return acceleration_; }
 
+    // Game controller, by lower-case SDL names. Axes hold their value until changed: sticks
+    // ("leftx", "lefty", "rightx", "righty") -1..1, triggers ("triggerleft", "triggerright")
+    // 0..1, 0 without a controller. Buttons ("a", "b", "x", "y", "start", "back") like keys.
+    float gamepadAxis(std::string_view name) const;
+    bool gamepadButton(std::string_view name) const { return contains(padHeld_, name); }
+    bool gamepadButtonDown(std::string_view name) const { return contains(padPressed_, name); }
+    bool gamepadButtonUp(std::string_view name) const { return contains(padReleased_, name); }
+
     // Feeding.
     void pressKey(std::string_view key);
     void releaseKey(std::string_view key);
@@ -61,6 +69,11 @@ public:
     void releaseMouseButton(int button);
     void addAxis(std::string_view name, float amount);
     void setAcceleration(Vec3 acceleration) { acceleration_ = acceleration; }
+    void setGamepadAxis(std::string_view name, float value);
+    void pressGamepadButton(std::string_view name);
+    void releaseGamepadButton(std::string_view name);
+    // A controller went away: its axes read 0 and its buttons come up.
+    void clearGamepad();
 
     // Clears what lasts one frame; called by the engine at the end of each frame.
     void endFrame();
@@ -77,6 +90,8 @@ private:
         return set.find(key) != set.end();
     }
     static bool valid(int button) { return button >= 0 && button < 3; }
+    static void press(KeySet& held, KeySet& pressed, std::string_view name);
+    static void release(KeySet& held, KeySet& released, std::string_view name);
 
     KeySet held_;
     KeySet pressed_;
@@ -87,6 +102,10 @@ private:
     std::array<bool, 3> mousePressed_{};
     std::array<bool, 3> mouseReleased_{};
     std::unordered_map<std::string, float, Hash, std::equal_to<>> axes_;
+    std::unordered_map<std::string, float, Hash, std::equal_to<>> padAxes_;
+    KeySet padHeld_;
+    KeySet padPressed_;
+    KeySet padReleased_;
     Vec3 acceleration_{0.0f, -1.0f, 0.0f};
 };
 

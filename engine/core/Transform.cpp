@@ -210,14 +210,27 @@ Mat4 Transform::worldToLocal() const {
     return glm::inverse(localToWorld());
 }
 
+std::uint64_t Transform::worldChangeStamp() const {
+    std::uint64_t stamp = changeStamp_;
+    for (const Transform* at = parent_; at != nullptr; at = at->parent_) {
+        stamp = std::max(stamp, at->changeStamp_);
+    }
+    return stamp;
+}
+
 void Transform::markDirty() {
+    changeStamp_ = ++object_->engine().transformChanges_;
+    markTreeDirty();
+}
+
+void Transform::markTreeDirty() {
     // A dirty transform's descendants are always dirty already.
     if (dirty_) {
         return;
     }
     dirty_ = true;
     for (Transform* child : children_) {
-        child->markDirty();
+        child->markTreeDirty();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -81,6 +82,10 @@ public:
     Vec3 transformDirection(const Vec3& local) const { return rotation() * local; }
     Vec3 inverseTransformDirection(const Vec3& world) const;
 
+    // Grows whenever this transform's world placement may have changed (its own local values,
+    // its parent, or anything above it): compare with a value kept from before.
+    std::uint64_t worldChangeStamp() const;
+
     // Column-major local-to-world matrix, cached until something above or here moves.
     const Mat4& localToWorld() const;
     Mat4 worldToLocal() const;
@@ -90,6 +95,7 @@ private:
     friend class SceneLoader;
     friend class SceneObject;
     void markDirty();
+    void markTreeDirty();
     void update() const;
     void attach(Transform* parent);
 
@@ -102,6 +108,7 @@ private:
     mutable Mat4 world_{1.0f};
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool dirty_ = true;
+    std::uint64_t changeStamp_ = 0;
 };
 
 } // namespace tw
