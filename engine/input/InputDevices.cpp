@@ -1,0 +1,201 @@
+#include "engine/input/InputDevices.h"
+
+#include "engine/core/Input.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace tw::input {
+
+namespace {
+
+constexpr float kDeadZone = 0.12f;
+constexpr float kWheelPerNotch = 0.1f;
+
+struct AxisName {
+    SDL_GameControllerAxis axis;
+    const char* name;
+    bool trigger;
+    bool upIsNegative; // SDL's stick y grows downwards
+};
+constexpr AxisName kAxes[] = {
+    {SDL_CONTROLLER_AXIS_LEFTX, "controller left x", false, false},
+    {SDL_CONTROLLER_AXIS_LEFTY, "controller left y", false, true},
+    {SDL_CONTROLLER_AXIS_RIGHTX, "controller right x", false, false},
+    {SDL_CONTROLLER_AXIS_RIGHTY, "controller right y", false, true},
+    {SDL_CONTROLLER_AXIS_TRIGGERLEFT, "controller left trigger", true, false},
+    {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, "controller right trigger", true, false},
+};
+
+int mouseButton(Uint8 sdlButton) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+std::string controllerButtonName(Uint8 button) {
+    const char* name =
+        SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+    return std::string("controller ") + (name != nullptr ? name : "unknown");
+}
+
+} // namespace
+
+std::string keyName(SDL_Keycode key) {
+    std::string name = SDL_GetKeyName(key);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
+float controllerAxisValue(Sint16 raw, bool trigger) {
+    const float value = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+    if (trigger) {
+        return value <= kDeadZone ? 0.0f : (value - kDeadZone) / (1.0f - kDeadZone);
+    }
+    const float size = std::abs(value);
+    if (size <= kDeadZone) {
+        return 0.0f;
+    }
+    return std::copysign((size - kDeadZone) / (1.0f - kDeadZone), value);
+}
+
+InputDevices::InputDevices() {
+    subsystem_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+InputDevices::~InputDevices() {
+    for (SDL_GameController* controller : controllers_) {
+        SDL_GameControllerClose(controller);
+    }
+    if (subsystem_) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+}
+
+void InputDevices::open(int deviceIndex) {
+    if (!subsystem_ || !SDL_IsGameController(deviceIndex)) {
+        return;
+    }
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    for (SDL_GameController* c : controllers_) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == id) {
+            return; // SDL announces controllers present at start-up once more
+        }
+    }
+    if (SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex)) {
+        controllers_.push_back(controller);
+    }
+}
+
+void InputDevices::close(SDL_JoystickID instance) {
+    std::erase_if(controllers_, [instance](SDL_GameController* c) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != instance) {
+            return false;
+        }
+        SDL_GameControllerClose(c);
+        return true;
+    });
+}
+
+bool InputDevices::handle(const SDL_Event& event, Input& input) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        if (event.key.repeat == 0) {
+            input.pressKey(keyName(event.key.keysym.sym));
+        }
+        return true;
+    case SDL_KEYUP:
+        input.releaseKey(keyName(event.key.keysym.sym));
+        return true;
+    case SDL_MOUSEMOTION: {
+        const Vec2 at(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+        input.setMousePosition(at);
+        if ((event.motion.state & SDL_BUTTON_LMASK) != 0) {
+            input.touchAt(0, at);
+        }
+        return true;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const Vec2 at(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        input.setMousePosition(at);
+        const int button = mouseButton(event.button.button);
+        if (button < 0) {
+            return true;
+        }
+        // A release whose press the window never saw (it began outside) is no tap.
+        const bool wasHeld = input.mouseButton(button);
+        if (down) {
+            input.pressMouseButton(button);
+        } else {
+            input.releaseMouseButton(button);
+        }
+        if (button == 0 && (down || wasHeld)) {
+            input.touchAt(0, at);
+            if (!down) {
+                input.liftTouch(0);
+            }
+        }
+        return true;
+    }
+    case SDL_MOUSEWHEEL: {
+        const float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        input.addAxis("Mouse ScrollWheel", event.wheel.preciseY * sign * kWheelPerNotch);
+        return true;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+        open(event.cdevice.which);
+        return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        close(event.cdevice.which);
+        return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+        const std::string name = controllerButtonName(event.cbutton.button);
+        if (down) {
+            input.pressKey(name);
+        } else {
+            input.releaseKey(name);
+        }
+        if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B) {
+            if (down) {
+                input.pressKey("escape");
+            } else {
+                input.releaseKey("escape");
+            }
+        }
+        return true;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+        return true; // read as levels in update()
+    default:
+        return false;
+    }
+}
+
+void InputDevices::update(Input& input) {
+    for (const AxisName& axis : kAxes) {
+        float sum = 0.0f;
+        for (SDL_GameController* controller : controllers_) {
+            float value =
+                controllerAxisValue(SDL_GameControllerGetAxis(controller, axis.axis), axis.trigger);
+            sum += axis.upIsNegative ? -value : value;
+        }
+        if (sum != 0.0f) {
+            input.addAxis(axis.name, std::clamp(sum, axis.trigger ? 0.0f : -1.0f, 1.0f));
+        }
+    }
+}
+
+} // namespace tw::input

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <SDL.h>
+#include <string>
+#include <vector>
+
+namespace tw {
+class Input;
+}
+
+namespace tw::input {
+
+// The desktop's devices as the engine's input state sees them:
+// - keys by their lower-case SDL names ("up", "left shift", "escape"); held keys repeating
+//   are not pressed again;
+// - the mouse: its position, its buttons (0 left, 1 right, 2 middle), and its left button with
+//   any drag as finger 0, as a phone's first touch;
+// - the wheel as the axis "Mouse ScrollWheel", 0.1 a notch, positive away from the user;
+// - game controllers: buttons as keys "controller a", "controller start", ...; B is also the
+//   back button ("escape"), as on a phone; sticks and triggers as the axes "controller left x",
+//   "controller left y" (up positive), "controller right x", "controller right y",
+//   "controller left trigger", "controller right trigger" (0..1).
+class InputDevices {
+public:
+    // Opens SDL's game controller support; controllers plugged in now or later are used.
+    InputDevices();
+    ~InputDevices();
+    InputDevices(const InputDevices&) = delete;
+    InputDevices& operator=(const InputDevices&) = delete;
+
+    // Feeds one event; false when it is not an input event (window, quit, ...).
+    bool handle(const SDL_Event& event, Input& input);
+    // The sticks' and triggers' positions for this frame; call once a frame, before it runs
+    // (the engine clears axes at the end of each frame).
+    void update(Input& input);
+
+    std::size_t controllerCount() const { return controllers_.size(); }
+
+private:
+    void open(int deviceIndex);
+    void close(SDL_JoystickID instance);
+
+    bool subsystem_ = false;
+    std::vector<SDL_GameController*> controllers_;
+};
+
+// The engine's name of an SDL key: SDL's own name in lower case ("Left Shift" -> "left shift").
+std::string keyName(SDL_Keycode key);
+
+// A controller axis's raw value as the engine reads it: sticks -1..1, triggers 0..1, with
+// small offsets near the centre (worn sticks) read as 0.
+float controllerAxisValue(Sint16 raw, bool trigger);
+
+} // namespace tw::input

@@ -1,0 +1,21 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/Engine.h"
+
+namespace tw::ui {
+
+void Button::describe(TypeBuilder<Button>& t) {
+    describeSelectable(t);
+    t.field("onClick", &Button::onClick);
+}
+
+void Button::clicked() {
+    // A copy, as a bound call may change the bindings (a panel rewiring its buttons).
+    const std::vector<ClickBinding> calls = onClick;
+    for (const ClickBinding& call : calls) {
+        call.invoke(engine().log());
+    }
+    listeners_.emit();
+}
+
+} // namespace tw::ui

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/ui/UiRect.h"
+
+namespace tw::ui {
+
+class UiDrawListBuilder;
+class UiSystem;
+
+// Something a UI element draws in its rectangle. With `raycastTarget` it also catches pointer
+// events: a press on it goes to the button or toggle it belongs to (itself or an ancestor), and
+// to nothing beneath it, which is how a pop-up's backdrop keeps clicks off the menu below.
+class Graphic : public Component {
+public:
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    bool raycastTarget = false;
+
+    // Colour as drawn: `color` tinted by the button or toggle that uses this as its look.
+    Color drawColor() const { return color * tint_; }
+    void setTint(const Color& tint) { tint_ = tint; }
+
+    // `rect` and `scale` are in window pixels and pixels per reference unit.
+    virtual void draw(UiDrawListBuilder& out, const UiRect& rect, float scale, UiSystem& ui) = 0;
+
+protected:
+    template <class T> static void describeGraphic(TypeBuilder<T>& t) {
+        t.field("color", &T::color).field("raycastTarget", &T::raycastTarget);
+    }
+
+private:
+    Color tint_{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+// The draw list's 8-bit colour from the engine's 0..1 one.
+UiColor toUiColor(const Color& c);
+
+} // namespace tw::ui
