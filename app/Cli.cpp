@@ -1,6 +1,9 @@
 #include "app/Cli.h"
 
+#include "core/SaveTool.h"
+
 #include <CLI/CLI.hpp>
+#include <iostream>
 #include <ostream>
 #include <string>
 
@@ -140,7 +143,13 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return notAvailable(err, "run");
     }
     if (saveShow->parsed() || saveWrite->parsed()) {
-        return notAvailable(err, "save");
+        const auto status =
+            saveShow->parsed() ? showSaveFile(saveFile, out) : writeSaveFile(saveFile, std::cin);
+        if (!status.ok()) {
+            err << "tarnwheel: " << status.error() << '\n';
+            return kExitFailure;
+        }
+        return kExitOk;
     }
     if (shotCmd->parsed()) {
         return notAvailable(err, "screenshot");

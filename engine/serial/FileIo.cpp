@@ -1,4 +1,4 @@
-#include "engine/serial/AtomicFile.h"
+#include "engine/serial/FileIo.h"
 
 #include <cerrno>
 #include <cstring>
@@ -52,6 +52,42 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
 }
 
 } // namespace
+
+Result<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path,
+                                                std::size_t maxBytes) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) {
+        return failure("open", path, errno);
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) {
+        return failure("examine", path, errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return Error{path.string() + " is not a regular file"};
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        return Error{path.string() + " is " + std::to_string(info.st_size) +
+                     " bytes long, more than the " + std::to_string(maxBytes) + " allowed"};
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(file.get(), bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return failure("read", path, errno);
+        }
+        if (got == 0) {
+            break; // the file shrank while it was read
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
 
 Status writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     const std::filesystem::path folder =

@@ -1,4 +1,4 @@
-#include "engine/serial/AtomicFile.h"
+#include "engine/serial/FileIo.h"
 
 #include "tests/engine/serial/TempFolder.h"
 
