@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tw::app {
+
+// One timed event of an input script (`tarnwheel run --script FILE`).
+struct KeyEvent {
+    std::string key; // lower-case SDL key name
+    bool down = true;
+};
+struct ClickEvent {
+    std::string path; // object path of a UI button
+};
+struct PressEvent {
+    std::string component;
+    std::string method;
+    std::optional<std::string> argument;
+};
+struct MessageEvent {
+    std::string object;
+    std::string method;
+    std::string argument;
+};
+
+struct ScriptEvent {
+    double time = 0.0; // game seconds since the scene started
+    int line = 0;      // 1-based line in the file, for error messages
+    std::variant<KeyEvent, ClickEvent, PressEvent, MessageEvent> action;
+};
+
+struct InputScript {
+    std::vector<ScriptEvent> events; // in time order; equal times keep file order
+};
+
+// Parses a script: one event a line, `#` starts a comment, blank lines are skipped.
+//   T key NAME down|up
+//   T click PATH
+//   T press COMPONENT.METHOD [ARG]
+//   T message OBJECT METHOD ARG
+// A malformed line gives an error naming its line number.
+struct ScriptParse {
+    InputScript script;
+    std::string error; // empty on success
+};
+ScriptParse parseInputScript(const std::string& text);
+ScriptParse loadInputScript(const std::filesystem::path& file);
+
+} // namespace tw::app

@@ -1,0 +1,88 @@
+#include "app/InputScript.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using tw::app::parseInputScript;
+
+TEST(InputScript, ParsesEveryEventKindInTimeOrder) {
+    const auto parsed = parseInputScript("# drive a little, then pause\n"
+                                         "\n"
+                                         "3.0 key up up\n"
+                                         "0.5  key up down   # hold the throttle\n"
+                                         "4 click CustomCanvas/Panel/PauseButton\n"
+                                         "5 press PauseMenuManager.Resume\n"
+                                         "6 press GameOverMenuManager.LoadLevel 3\n"
+                                         "7 message AdEmpty ReceiveRewardFromAndroid Reward ok\n");
+    ASSERT_EQ(parsed.error, "");
+    const auto& events = parsed.script.events;
+    ASSERT_EQ(events.size(), 6u);
+
+    EXPECT_DOUBLE_EQ(events[0].time, 0.5);
+    EXPECT_EQ(events[0].line, 4);
+    const auto& down = std::get<tw::app::KeyEvent>(events[0].action);
+    EXPECT_EQ(down.key, "up");
+    EXPECT_TRUE(down.down);
+    EXPECT_FALSE(std::get<tw::app::KeyEvent>(events[1].action).down);
+
+    EXPECT_EQ(std::get<tw::app::ClickEvent>(events[2].action).path,
+              "CustomCanvas/Panel/PauseButton");
+
+    const auto& resume = std::get<tw::app::PressEvent>(events[3].action);
+    EXPECT_EQ(resume.component, "PauseMenuManager");
+    EXPECT_EQ(resume.method, "Resume");
+    EXPECT_FALSE(resume.argument.has_value());
+    EXPECT_EQ(std::get<tw::app::PressEvent>(events[4].action).argument, "3");
+
+    const auto& message = std::get<tw::app::MessageEvent>(events[5].action);
+    EXPECT_EQ(message.object, "AdEmpty");
+    EXPECT_EQ(message.method, "ReceiveRewardFromAndroid");
+    EXPECT_EQ(message.argument, "Reward ok");
+}
+
+TEST(InputScript, EqualTimesKeepFileOrder) {
+    const auto parsed = parseInputScript("1 key a down\n1 key b down\n0 key c down\n");
+    ASSERT_EQ(parsed.error, "");
+    ASSERT_EQ(parsed.script.events.size(), 3u);
+    EXPECT_EQ(std::get<tw::app::KeyEvent>(parsed.script.events[0].action).key, "c");
+    EXPECT_EQ(std::get<tw::app::KeyEvent>(parsed.script.events[1].action).key, "a");
+    EXPECT_EQ(std::get<tw::app::KeyEvent>(parsed.script.events[2].action).key, "b");
+}
+
+struct BadLine {
+    const char* text;
+    const char* error;
+};
+
+class InputScriptErrors : public testing::TestWithParam<BadLine> {};
+
+TEST_P(InputScriptErrors, NameTheLine) {
+    const auto parsed = parseInputScript(std::string("0 key up down\n# fine so far\n") +
+                                         GetParam().text + "\n9 key up up\n");
+    EXPECT_EQ(parsed.error, GetParam().error);
+    EXPECT_TRUE(parsed.script.events.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InputScriptErrors,
+    testing::Values(BadLine{"5", "line 3: expected a time and an event"},
+                    BadLine{"soon key up down", "line 3: bad time 'soon'"},
+                    BadLine{"-1 key up down", "line 3: bad time '-1'"},
+                    BadLine{"nan key up down", "line 3: bad time 'nan'"},
+                    BadLine{"1 key up", "line 3: expected: T key NAME down|up"},
+                    BadLine{"1 key up sideways", "line 3: expected: T key NAME down|up"},
+                    BadLine{"1 click", "line 3: expected: T click PATH"},
+                    BadLine{"1 press Resume", "line 3: expected: T press COMPONENT.METHOD [ARG]"},
+                    BadLine{"1 press .Resume", "line 3: expected: T press COMPONENT.METHOD [ARG]"},
+                    BadLine{"1 message AdEmpty Reward",
+                            "line 3: expected: T message OBJECT METHOD ARG"},
+                    BadLine{"1 jump high", "line 3: unknown event 'jump'"}));
+
+TEST(InputScript, MissingFileIsAnError) {
+    const auto parsed = tw::app::loadInputScript("/nonexistent/tarnwheel/script.txt");
+    EXPECT_NE(parsed.error.find("cannot read"), std::string::npos);
+}
+
+} // namespace
