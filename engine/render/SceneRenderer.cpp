@@ -1,0 +1,266 @@
+#include "engine/render/SceneRenderer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Framebuffer.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/Image.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshJson.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/ResourceIds.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/SkidMarks.h"
+#include "engine/render/Terrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace tw::render {
+
+namespace {
+
+Rgba8 toRgba8(const Color& c) {
+    const auto channel = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+template <class T> void growTo(std::vector<T>& list, std::uint32_t id) {
+    if (list.size() <= id) {
+        list.resize(static_cast<std::size_t>(id) + 1);
+    }
+}
+
+ClearMode clearMode(Camera::ClearFlags flags) {
+    switch (flags) {
+    case Camera::ClearFlags::SolidColor:
+        return ClearMode::SolidColour;
+    case Camera::ClearFlags::Depth:
+        return ClearMode::DepthOnly;
+    case Camera::ClearFlags::Nothing:
+        return ClearMode::Nothing;
+    case Camera::ClearFlags::Skybox:
+        break;
+    }
+    return ClearMode::Sky;
+}
+
+} // namespace
+
+bool SceneRenderer::init(std::string& error) {
+    return renderer_.init(error);
+}
+
+const GpuMesh* SceneRenderer::mesh(Engine& engine, std::uint32_t id) {
+    if (id == 0) {
+        return nullptr;
+    }
+    growTo(meshes_, id);
+    if (meshTried_.size() <= id) {
+        meshTried_.resize(static_cast<std::size_t>(id) + 1, false);
+    }
+    if (!meshTried_[id]) {
+        meshTried_[id] = true;
+        const std::string& source = meshSource(id);
+        MeshData data;
+        std::string error;
+        bool ok = false;
+        if (source.starts_with("shape:")) {
+            const auto shape = primitiveShapeFromName(std::string_view(source).substr(6));
+            ok = shape.has_value();
+            if (ok) {
+                data = makePrimitive(*shape);
+            } else {
+                error = "no built-in shape \"" + source.substr(6) + "\"";
+            }
+        } else {
+            const auto json = nlohmann::json::parse(source.substr(5), nullptr, false);
+            ok = !json.is_discarded() && meshFromJson(json, data, error);
+            if (json.is_discarded()) {
+                error = "meshData is not JSON";
+            }
+        }
+        if (ok) {
+            meshes_[id] = std::make_unique<GpuMesh>(data);
+        } else {
+            engine.log().error("mesh not drawn: " + error);
+        }
+    }
+    return meshes_[id].get();
+}
+
+const Texture* SceneRenderer::texture(Engine& engine, std::uint32_t id) {
+    if (id == 0) {
+        return nullptr;
+    }
+    growTo(textures_, id);
+    if (textureTried_.size() <= id) {
+        textureTried_.resize(static_cast<std::size_t>(id) + 1, false);
+    }
+    if (!textureTried_[id]) {
+        textureTried_[id] = true;
+        std::string error;
+        Image image;
+        const std::filesystem::path path = engine.assetPath(textureSource(id));
+        if (path.empty()) {
+            error = "\"" + textureSource(id) + "\" is not a name inside the asset folder";
+        }
+        if (!path.empty() && loadPng(path.string(), image, error)) {
+            textures_[id] = std::make_unique<Texture>(image.width, image.height, image.rgba.data(),
+                                                      Texture::Use::Surface);
+        } else {
+            engine.log().error("texture not drawn: " + error);
+        }
+    }
+    return textures_[id].get();
+}
+
+void SceneRenderer::gather(Engine& engine) {
+    ++frame_;
+    queue_.clear();
+    particles_.clear();
+    engine.each<MeshRenderer>([&](MeshRenderer& r) {
+        DrawItem item;
+        item.mesh = mesh(engine, r.meshId());
+        item.texture = texture(engine, r.textureId());
+        item.world = r.transform().localToWorld();
+        item.colour = toRgba8(r.color);
+        item.layer = r.object().layer();
+        item.transparent = r.transparent || r.color.a < 1.0f;
+        queue_.add(item);
+    });
+    engine.each<Terrain>([&](Terrain& t) {
+        const Heightfield* field = t.field();
+        if (field == nullptr) {
+            return;
+        }
+        Dynamic& d = dynamic_[t.id()];
+        if (!d.mesh || d.revision != t.revision()) {
+            d.mesh = std::make_unique<GpuMesh>(makeHeightfieldMesh(*field));
+            d.revision = t.revision();
+        }
+        d.lastFrame = frame_;
+        DrawItem item;
+        item.mesh = d.mesh.get();
+        item.texture = texture(engine, t.textureId());
+        item.world = t.transform().localToWorld();
+        item.layer = t.object().layer();
+        queue_.add(item);
+    });
+    engine.each<SkidMarks>([&](SkidMarks& s) {
+        SkidMarkStrip& strip = s.strip();
+        Dynamic& d = dynamic_[s.id()];
+        if (!d.mesh) {
+            d.mesh = std::make_unique<GpuMesh>(strip.mesh(), true);
+        } else if (strip.changed()) {
+            d.mesh->upload(strip.mesh());
+        }
+        d.lastFrame = frame_;
+        DrawItem item;
+        item.mesh = d.mesh.get();
+        item.colour = toRgba8(s.color);
+        item.layer = s.object().layer();
+        item.transparent = true;
+        queue_.add(item);
+    });
+    // Terrain and strips of components gone or hidden for a while give their memory back.
+    std::erase_if(dynamic_,
+                  [this](const auto& entry) { return frame_ - entry.second.lastFrame > 300; });
+    engine.each<ParticleSystem>([&](ParticleSystem& p) { p.appendInstances(particles_); });
+    engine.each<ParticleEmitter>([&](ParticleEmitter& p) { p.appendInstances(particles_); });
+}
+
+Lighting SceneRenderer::lighting(Engine& engine) const {
+    Lighting l;
+    bool haveLight = false;
+    engine.each<Light>([&](Light& light) {
+        if (!haveLight) {
+            haveLight = true;
+            l.sun.direction = light.transform().forward();
+            l.sun.colour = glm::vec3(light.color);
+            l.sun.intensity = light.intensity;
+        }
+    });
+    bool haveSettings = false;
+    engine.each<RenderSettings>([&](RenderSettings& s) {
+        if (!haveSettings) {
+            haveSettings = true;
+            l.ambient = glm::vec3(s.ambientLight);
+            l.fog = {s.fog, glm::vec3(s.fogColor), s.fogStartDistance, s.fogEndDistance};
+            l.sky = {glm::vec3(s.skyZenith), glm::vec3(s.skyHorizon), glm::vec3(s.skyGround)};
+        }
+    });
+    return l;
+}
+
+void SceneRenderer::render(Engine& engine, int width, int height) {
+    renderer_.beginFrame(width, height);
+    gather(engine);
+    std::vector<Camera*> cameras;
+    engine.each<Camera>([&cameras](Camera& c) { cameras.push_back(&c); });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    gl.Viewport(0, 0, width, height);
+    if (cameras.empty() || cameras.front()->clearFlags != Camera::ClearFlags::Skybox) {
+        // Whatever no camera covers shows black, never the last frame.
+        gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl.DepthMask(GL_TRUE);
+        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    const Lighting light = lighting(engine);
+    for (const Camera* camera : cameras) {
+        ViewTarget target;
+        target.view = camera->view(width, height);
+        target.clear = clearMode(camera->clearFlags);
+        target.clearColour = camera->backgroundColor;
+        target.viewport = camera->rect;
+        renderer_.drawView(target, queue_, light, particles_);
+    }
+    if (uiSource_) {
+        if (const ui::UiDrawList* list = uiSource_(engine, width, height)) {
+            renderer_.drawUi(*list);
+        }
+    }
+}
+
+bool SceneRenderer::capture(Engine& engine, int width, int height, int supersize,
+                            const std::filesystem::path& file, std::string& error) {
+    Framebuffer target;
+    const int factor = std::clamp(supersize, 1, 8);
+    if (!target.create(width * factor, height * factor, error)) {
+        return false;
+    }
+    target.bind();
+    render(engine, target.width(), target.height());
+    Image image = target.read();
+    Framebuffer::bindDefault();
+    // The picture is the screen as seen: opaque, whatever alpha the blending left.
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
+        image.rgba[i] = 255;
+    }
+    return writePng(file.string(), image, error);
+}
+
+void SceneRenderer::serveCaptures(Engine& engine, int width, int height) {
+    ScreenCapture* captures = engine.findPart<ScreenCapture>();
+    if (captures == nullptr) {
+        return;
+    }
+    for (const ScreenCapture::Request& r : captures->take()) {
+        std::string error;
+        if (capture(engine, width, height, r.supersize, r.file, error)) {
+            engine.log().info("screenshot written to " + r.file.string());
+        } else {
+            engine.log().error("screenshot failed: " + error);
+        }
+    }
+}
+
+} // namespace tw::render

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/render/GpuMesh.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tw {
+class Engine;
+}
+
+namespace tw::render {
+
+// Draws an engine's scene: every enabled camera by depth, with the meshes, terrain, skid marks
+// and particles of active objects, then the UI. Keeps the GPU copies of meshes and textures,
+// made the first time something shows them. Needs a current GL context.
+class SceneRenderer {
+public:
+    // The UI's draw list for a target of that size, or null for none.
+    using UiSource = std::function<const ui::UiDrawList*(Engine&, int width, int height)>;
+
+    bool init(std::string& error);
+    void setUiSource(UiSource source) { uiSource_ = std::move(source); }
+
+    // Onto the current framebuffer, `width` × `height` pixels.
+    void render(Engine& engine, int width, int height);
+    // One frame into an off-screen target `supersize` times that size, written as a PNG.
+    bool capture(Engine& engine, int width, int height, int supersize,
+                 const std::filesystem::path& file, std::string& error);
+    // Writes the screenshots game code asked for during the last frame.
+    void serveCaptures(Engine& engine, int width, int height);
+
+    const FrameStats& stats() const { return renderer_.stats(); }
+
+private:
+    struct Dynamic {
+        std::unique_ptr<GpuMesh> mesh;
+        std::uint32_t revision = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    const GpuMesh* mesh(Engine& engine, std::uint32_t id);
+    const Texture* texture(Engine& engine, std::uint32_t id);
+    void gather(Engine& engine);
+    Lighting lighting(Engine& engine) const;
+
+    Renderer renderer_;
+    RenderQueue queue_;
+    std::vector<ParticleInstance> particles_;
+    UiSource uiSource_;
+    // Indexed by the process-wide mesh and texture numbers; null until built or when broken.
+    std::vector<std::unique_ptr<GpuMesh>> meshes_;
+    std::vector<std::unique_ptr<Texture>> textures_;
+    std::vector<bool> meshTried_;
+    std::vector<bool> textureTried_;
+    // Terrain and skid strips, by their component's instance number.
+    std::unordered_map<std::uint64_t, Dynamic> dynamic_;
+    std::uint64_t frame_ = 0;
+};
+
+} // namespace tw::render

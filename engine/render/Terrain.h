@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldTraits.h"
+#include "engine/render/Heightfield.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tw {
+
+// Ground from a grid of heights, its corner at the object's position, spanning `size.x` by
+// `size.z`. Heights come from a grey PNG under the asset folder (black 0, white `size.y`) or
+// from `heights` in the scene: {"columns": C, "rows": R, "heights": [R × C numbers, row by row]}
+// in world units. Coloured by height between `lowColor` and `highColor`, times the texture.
+class Terrain : public Component {
+    TW_COMPONENT(Terrain)
+public:
+    static void describe(TypeBuilder<Terrain>& t);
+
+    std::string heightmap;
+    RawJson heights;
+    Vec3 size{100.0f, 10.0f, 100.0f};
+    Color lowColor{0.36f, 0.42f, 0.22f, 1.0f};
+    Color highColor{0.55f, 0.47f, 0.36f, 1.0f};
+    std::string texture;
+    float textureTiling = 20.0f;
+
+    // The field, read on first use; null (logged once) when its source is broken.
+    const render::Heightfield* field();
+    // The ground height under a world point, or nothing outside the field or without one.
+    std::optional<float> heightAt(const Vec3& world);
+    // Changes whenever the field is read again, so the renderer knows to rebuild its mesh.
+    std::uint32_t revision() const { return revision_; }
+    // Forget the field so it is read again from the current fields.
+    void reload();
+    std::uint64_t id() const { return id_; }
+    std::uint32_t textureId() const { return textureId_; }
+
+protected:
+    void awake() override;
+
+private:
+    bool load(render::Heightfield& out, std::string& error) const;
+
+    std::optional<render::Heightfield> field_;
+    bool failed_ = false;
+    std::uint32_t revision_ = 0;
+    std::uint64_t id_ = 0;
+    std::uint32_t textureId_ = 0;
+};
+
+} // namespace tw
