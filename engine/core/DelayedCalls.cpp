@@ -1,6 +1,7 @@
 #include "engine/core/DelayedCalls.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 
@@ -45,7 +46,9 @@ bool DelayedCalls::pending(const Component& owner) const {
 }
 
 void DelayedCalls::run(double now, std::uint64_t frame) {
-    auto isDue = [now, frame](const Call& c) { return c.frame < frame && c.due <= now; };
+    auto isDue = [now, frame](const Call& c) {
+        return c.frame < frame && c.due <= now + Time::kDueSlack;
+    };
     if (std::none_of(calls_.begin(), calls_.end(), isDue)) {
         return;
     }

@@ -66,9 +66,9 @@ bool RoutineRunner::ready(const Entry& entry, const Time& time) const {
     case RoutineWait::Kind::NextFrame:
         return true;
     case RoutineWait::Kind::GameTime:
-        return time.time() >= wait.until;
+        return time.time() + Time::kDueSlack >= wait.until;
     case RoutineWait::Kind::RealTime:
-        return time.unscaledTime() >= wait.until;
+        return time.unscaledTime() + Time::kDueSlack >= wait.until;
     case RoutineWait::Kind::Until:
         return wait.condition();
     }

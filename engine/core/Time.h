@@ -8,6 +8,10 @@ namespace tw {
 // step, deltaTime() and time() report the fixed step and the physics clock.
 class Time {
 public:
+    // Due moments within this much count as reached: game time adds up float frame steps, and
+    // 25 frames of 0.02 s must reach 0.5 s.
+    static constexpr double kDueSlack = 1e-5;
+
     float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float fixedDeltaTime() const { return fixedDeltaTime_; }

@@ -1,6 +1,7 @@
 #include "engine/harness/Harness.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -92,10 +93,9 @@ void Harness::step(int frames, float frameSeconds) {
 }
 
 void Harness::runFor(double seconds) {
-    const double end = engine_->time().unscaledTime() + seconds - 1e-9;
-    while (engine_->time().unscaledTime() < end) {
-        engine_->frame(options_.frameSeconds);
-    }
+    // Counted in frames: summed float frame times drift from the exact total.
+    const double frames = std::ceil(seconds / options_.frameSeconds - 1e-3);
+    step(static_cast<int>(std::max(frames, 0.0)));
 }
 
 bool Harness::runUntil(const std::function<bool()>& done, double maxSeconds) {

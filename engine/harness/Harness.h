@@ -60,7 +60,7 @@ public:
     // Frames.
     void step(int frames = 1);
     void step(int frames, float frameSeconds);
-    // Steps frames of the default length until `seconds` of real time have passed.
+    // Steps as many frames of the default length as make up `seconds` of real time (rounded up).
     void runFor(double seconds);
     // Steps until `done` holds, at most `maxSeconds` of real time; whether it came true.
     bool runUntil(const std::function<bool()>& done, double maxSeconds);
