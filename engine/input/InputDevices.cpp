@@ -13,21 +13,6 @@ namespace {
 constexpr float kDeadZone = 0.12f;
 constexpr float kWheelPerNotch = 0.1f;
 
-struct AxisName {
-    SDL_GameControllerAxis axis;
-    const char* name;
-    bool trigger;
-    bool upIsNegative; // SDL's stick y grows downwards
-};
-constexpr AxisName kAxes[] = {
-    {SDL_CONTROLLER_AXIS_LEFTX, "controller left x", false, false},
-    {SDL_CONTROLLER_AXIS_LEFTY, "controller left y", false, true},
-    {SDL_CONTROLLER_AXIS_RIGHTX, "controller right x", false, false},
-    {SDL_CONTROLLER_AXIS_RIGHTY, "controller right y", false, true},
-    {SDL_CONTROLLER_AXIS_TRIGGERLEFT, "controller left trigger", true, false},
-    {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, "controller right trigger", true, false},
-};
-
 int mouseButton(Uint8 sdlButton) {
     switch (sdlButton) {
     case SDL_BUTTON_LEFT:
@@ -39,12 +24,6 @@ int mouseButton(Uint8 sdlButton) {
     default:
         return -1;
     }
-}
-
-std::string controllerButtonName(Uint8 button) {
-    const char* name =
-        SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
-    return std::string("controller ") + (name != nullptr ? name : "unknown");
 }
 
 } // namespace
@@ -96,14 +75,14 @@ void InputDevices::open(int deviceIndex) {
     }
 }
 
-void InputDevices::close(SDL_JoystickID instance) {
-    std::erase_if(controllers_, [instance](SDL_GameController* c) {
-        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != instance) {
-            return false;
-        }
-        SDL_GameControllerClose(c);
-        return true;
-    });
+bool InputDevices::close(SDL_JoystickID instance) {
+    return std::erase_if(controllers_, [instance](SDL_GameController* c) {
+               if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != instance) {
+                   return false;
+               }
+               SDL_GameControllerClose(c);
+               return true;
+           }) > 0;
 }
 
 bool InputDevices::handle(const SDL_Event& event, Input& input) {
@@ -157,18 +136,24 @@ bool InputDevices::handle(const SDL_Event& event, Input& input) {
         open(event.cdevice.which);
         return true;
     case SDL_CONTROLLERDEVICEREMOVED:
-        close(event.cdevice.which);
+        // The last controller gone: its sticks read 0 and its buttons come up.
+        if (close(event.cdevice.which) && controllers_.empty()) {
+            input.clearGamepad();
+        }
         return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
         const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-        const std::string name = controllerButtonName(event.cbutton.button);
-        if (down) {
-            input.pressKey(name);
-        } else {
-            input.releaseKey(name);
+        const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
+        const char* name = SDL_GameControllerGetStringForButton(button);
+        if (name != nullptr) {
+            if (down) {
+                input.pressGamepadButton(name);
+            } else {
+                input.releaseGamepadButton(name);
+            }
         }
-        if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B) {
+        if (button == SDL_CONTROLLER_BUTTON_B) {
             if (down) {
                 input.pressKey("escape");
             } else {
@@ -177,24 +162,24 @@ bool InputDevices::handle(const SDL_Event& event, Input& input) {
         }
         return true;
     }
-    case SDL_CONTROLLERAXISMOTION:
-        return true; // read as levels in update()
+    case SDL_CONTROLLERAXISMOTION: {
+        const auto axis = static_cast<SDL_GameControllerAxis>(event.caxis.axis);
+        const char* name = SDL_GameControllerGetStringForAxis(axis);
+        if (name == nullptr) {
+            return true;
+        }
+        const bool trigger =
+            axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        float value = controllerAxisValue(event.caxis.value, trigger);
+        // SDL's stick y grows downwards; the game reads pushing up as positive.
+        if (axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTY) {
+            value = -value;
+        }
+        input.setGamepadAxis(name, value);
+        return true;
+    }
     default:
         return false;
-    }
-}
-
-void InputDevices::update(Input& input) {
-    for (const AxisName& axis : kAxes) {
-        float sum = 0.0f;
-        for (SDL_GameController* controller : controllers_) {
-            float value =
-                controllerAxisValue(SDL_GameControllerGetAxis(controller, axis.axis), axis.trigger);
-            sum += axis.upIsNegative ? -value : value;
-        }
-        if (sum != 0.0f) {
-            input.addAxis(axis.name, std::clamp(sum, axis.trigger ? 0.0f : -1.0f, 1.0f));
-        }
     }
 }
 

@@ -16,10 +16,10 @@ namespace tw::input {
 // - the mouse: its position, its buttons (0 left, 1 right, 2 middle), and its left button with
 //   any drag as finger 0, as a phone's first touch;
 // - the wheel as the axis "Mouse ScrollWheel", 0.1 a notch, positive away from the user;
-// - game controllers: buttons as keys "controller a", "controller start", ...; B is also the
-//   back button ("escape"), as on a phone; sticks and triggers as the axes "controller left x",
-//   "controller left y" (up positive), "controller right x", "controller right y",
-//   "controller left trigger", "controller right trigger" (0..1).
+// - game controllers under SDL's lower-case names: buttons ("a", "b", "start", ...), sticks
+//   ("leftx", "lefty", "rightx", "righty", -1..1, y up positive) and triggers ("lefttrigger",
+//   "righttrigger", 0..1); B is also the back button ("escape"), as on a phone. Several
+//   controllers act as one.
 class InputDevices {
 public:
     // Opens SDL's game controller support; controllers plugged in now or later are used.
@@ -30,15 +30,13 @@ public:
 
     // Feeds one event; false when it is not an input event (window, quit, ...).
     bool handle(const SDL_Event& event, Input& input);
-    // The sticks' and triggers' positions for this frame; call once a frame, before it runs
-    // (the engine clears axes at the end of each frame).
-    void update(Input& input);
 
     std::size_t controllerCount() const { return controllers_.size(); }
 
 private:
     void open(int deviceIndex);
-    void close(SDL_JoystickID instance);
+    // False when no controller of that id was open.
+    bool close(SDL_JoystickID instance);
 
     bool subsystem_ = false;
     std::vector<SDL_GameController*> controllers_;

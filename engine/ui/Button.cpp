@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace tw::ui {
 
@@ -11,9 +11,9 @@ void Button::describe(TypeBuilder<Button>& t) {
 
 void Button::clicked() {
     // A copy, as a bound call may change the bindings (a panel rewiring its buttons).
-    const std::vector<ClickBinding> calls = onClick;
-    for (const ClickBinding& call : calls) {
-        call.invoke(engine().log());
+    const std::vector<MethodCall> calls = onClick;
+    for (const MethodCall& call : calls) {
+        call.call(log());
     }
     listeners_.emit();
 }

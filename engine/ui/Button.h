@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/MethodCall.h"
 #include "engine/core/Signal.h"
-#include "engine/ui/ClickBinding.h"
 #include "engine/ui/Selectable.h"
 
 #include <functional>
@@ -16,7 +16,7 @@ class Button : public Selectable {
 public:
     static void describe(TypeBuilder<Button>& t);
 
-    std::vector<ClickBinding> onClick;
+    std::vector<MethodCall> onClick;
 
     // The listener stays connected while the returned connection lives; keep it in the
     // component that listens, so a destroyed listener is never called.

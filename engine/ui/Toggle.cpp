@@ -1,6 +1,6 @@
 #include "engine/ui/Toggle.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace tw::ui {
 
@@ -33,9 +33,9 @@ void Toggle::setIsOn(bool on) {
         return;
     }
     setIsOnWithoutNotify(on);
-    const std::vector<ClickBinding> calls = onValueChanged;
-    for (const ClickBinding& call : calls) {
-        call.invoke(engine().log());
+    const std::vector<MethodCall> calls = onValueChanged;
+    for (const MethodCall& call : calls) {
+        call.call(log());
     }
     listeners_.emit(on);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/MethodCall.h"
 #include "engine/core/Signal.h"
-#include "engine/ui/ClickBinding.h"
 #include "engine/ui/Selectable.h"
 
 #include <functional>
@@ -18,7 +18,7 @@ public:
     static void describe(TypeBuilder<Toggle>& t);
 
     Handle<SceneObject> graphic;
-    std::vector<ClickBinding> onValueChanged;
+    std::vector<MethodCall> onValueChanged;
 
     bool isOn() const { return isOn_; }
     void setIsOn(bool on);

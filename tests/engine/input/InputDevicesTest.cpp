@@ -140,22 +140,54 @@ INSTANTIATE_TEST_SUITE_P(Notches, Wheel,
                                          WheelCase{1.0f, SDL_MOUSEWHEEL_FLIPPED, -0.1f},
                                          WheelCase{0.5f, SDL_MOUSEWHEEL_NORMAL, 0.05f}));
 
-TEST_F(InputDevicesTest, ControllerButtonsAreKeysAndBIsBack) {
+TEST_F(InputDevicesTest, ControllerButtonsGoByTheirNamesAndBIsAlsoBack) {
     SDL_Event e{};
     e.type = SDL_CONTROLLERBUTTONDOWN;
     e.cbutton.button = SDL_CONTROLLER_BUTTON_B;
     devices_.handle(e, input_);
-    EXPECT_TRUE(input_.keyDown("controller b"));
+    EXPECT_TRUE(input_.gamepadButtonDown("b"));
     EXPECT_TRUE(input_.keyDown("escape"));
     e.type = SDL_CONTROLLERBUTTONUP;
     devices_.handle(e, input_);
+    EXPECT_TRUE(input_.gamepadButtonUp("b"));
     EXPECT_TRUE(input_.keyUp("escape"));
     e.type = SDL_CONTROLLERBUTTONDOWN;
     e.cbutton.button = SDL_CONTROLLER_BUTTON_START;
     devices_.handle(e, input_);
-    EXPECT_TRUE(input_.key("controller start"));
+    EXPECT_TRUE(input_.gamepadButton("start"));
     EXPECT_FALSE(input_.key("escape"));
 }
+
+struct StickCase {
+    SDL_GameControllerAxis axis;
+    Sint16 raw;
+    const char* name;
+    float value;
+};
+
+class ControllerAxisEvent : public InputDevicesTest,
+                            public testing::WithParamInterface<StickCase> {};
+
+// Axis levels hold from one frame to the next until the stick moves again.
+TEST_P(ControllerAxisEvent, SetsTheNamedLevel) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<Uint8>(GetParam().axis);
+    e.caxis.value = GetParam().raw;
+    devices_.handle(e, input_);
+    input_.endFrame();
+    EXPECT_NEAR(input_.gamepadAxis(GetParam().name), GetParam().value, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sticks, ControllerAxisEvent,
+    testing::Values(StickCase{SDL_CONTROLLER_AXIS_LEFTX, 32767, "leftx", 1.0f},
+                    StickCase{SDL_CONTROLLER_AXIS_LEFTX, -32768, "leftx", -1.0f},
+                    StickCase{SDL_CONTROLLER_AXIS_LEFTY, -32768, "lefty", 1.0f},
+                    StickCase{SDL_CONTROLLER_AXIS_RIGHTY, 32767, "righty", -1.0f},
+                    StickCase{SDL_CONTROLLER_AXIS_RIGHTX, 2000, "rightx", 0.0f},
+                    StickCase{SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, "righttrigger", 1.0f},
+                    StickCase{SDL_CONTROLLER_AXIS_TRIGGERLEFT, 20000, "lefttrigger", 0.5572f}));
 
 TEST_F(InputDevicesTest, OtherEventsAreNotInput) {
     SDL_Event e{};
@@ -183,39 +215,47 @@ INSTANTIATE_TEST_SUITE_P(Values, ControllerAxis,
                                          AxisCase{32767, true, 1.0f},
                                          AxisCase{-32768, true, 0.0f}));
 
-// A virtual controller stands in for a real one: its stick and trigger positions become axes,
-// the stick's y turned so that up is positive.
-TEST(InputDevicesController, SticksAndTriggersOfAPluggedControllerAreAxes) {
+// A virtual controller stands in for a real one: plugged in, moved and unplugged through SDL's
+// own events.
+TEST(InputDevicesController, APluggedControllerFeedsTheInputUntilUnplugged) {
     InputDevices devices;
     const int index = SDL_JoystickAttachVirtual(
         SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(index, 0) << SDL_GetError();
+    Input input;
+    const auto pump = [&] {
+        SDL_JoystickUpdate();
+        SDL_GameControllerUpdate();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            devices.handle(event, input);
+        }
+    };
+    pump();
     SDL_Event added{};
     added.type = SDL_CONTROLLERDEVICEADDED;
     added.cdevice.which = index;
-    Input input;
-    devices.handle(added, input);
-    devices.handle(added, input);
+    devices.handle(added, input); // as SDL announces the ones present at start once more
     ASSERT_EQ(devices.controllerCount(), 1u) << "announced twice, opened once";
 
     SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
     ASSERT_NE(joystick, nullptr);
-    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
-    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32768);
-    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
-    SDL_JoystickUpdate();
-    devices.update(input);
-    EXPECT_FLOAT_EQ(input.axis("controller left x"), 1.0f);
-    EXPECT_FLOAT_EQ(input.axis("controller left y"), 1.0f) << "pushed up";
-    EXPECT_FLOAT_EQ(input.axis("controller right trigger"), 1.0f);
-    EXPECT_FLOAT_EQ(input.axis("controller left trigger"), 0.0f);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+    pump();
+    EXPECT_FLOAT_EQ(input.gamepadAxis("leftx"), -1.0f);
+    EXPECT_TRUE(input.gamepadButton("a"));
 
+    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+    SDL_JoystickDetachVirtual(index);
+    pump();
     SDL_Event removed{};
     removed.type = SDL_CONTROLLERDEVICEREMOVED;
-    removed.cdevice.which = SDL_JoystickInstanceID(joystick);
+    removed.cdevice.which = id;
     devices.handle(removed, input);
     EXPECT_EQ(devices.controllerCount(), 0u);
-    SDL_JoystickDetachVirtual(index);
+    EXPECT_FLOAT_EQ(input.gamepadAxis("leftx"), 0.0f);
+    EXPECT_FALSE(input.gamepadButton("a"));
 }
 
 } // namespace

@@ -219,20 +219,16 @@ TEST_F(UiFixture, DisabledLookWhileNotInteractable) {
     EXPECT_EQ(play.object().getComponent<Image>()->drawColor(), play.disabledColor);
 }
 
+tw::MethodCall binding(SceneObject& target, const char* method, tw::Argument argument = {}) {
+    tw::registerTypes<Receiver>();
+    return tw::MethodCall{&target, "Receiver", method, std::move(argument)};
+}
+
 TEST_F(UiFixture, PressRunsBindingsThenListenersAndRefusesUnusableButtons) {
     SceneObject& target = engine_.createObject("Menu");
     Receiver& receiver = target.addComponent<Receiver>();
     Button& play = button("play", {100, 100, 200, 100});
-    tw::ui::ClickBinding hit;
-    hit.target = &target;
-    hit.component = "Receiver";
-    hit.method = "Hit";
-    tw::ui::ClickBinding level;
-    level.target = &target;
-    level.method = "LoadLevel"; // no component named: the first that has the method
-    level.argumentKind = tw::ArgKind::Int;
-    level.intArgument = 3;
-    play.onClick = {hit, level};
+    play.onClick = {binding(target, "Hit"), binding(target, "LoadLevel", tw::Argument(3))};
     std::vector<std::string> order;
     auto listener =
         play.addListener([&] { order.push_back(receiver.hits == 1 ? "after" : "before"); });
@@ -250,25 +246,17 @@ TEST_F(UiFixture, PressRunsBindingsThenListenersAndRefusesUnusableButtons) {
     EXPECT_EQ(receiver.hits, 1);
 }
 
-TEST_F(UiFixture, BindingsToMissingTargetsOrMethodsFailWithoutStoppingTheOthers) {
+TEST_F(UiFixture, ABindingWhoseTargetIsGoneDoesNotStopTheOthers) {
     std::vector<std::string> logged;
     engine_.log().setSink([&](tw::LogLevel, std::string_view line) { logged.emplace_back(line); });
     SceneObject& target = engine_.createObject("Menu");
     Receiver& receiver = target.addComponent<Receiver>();
-    tw::ui::ClickBinding missing;
-    missing.target = &target;
-    missing.method = "NoSuchMethod";
-    tw::ui::ClickBinding wrongComponent;
-    wrongComponent.target = &target;
-    wrongComponent.component = "Garage";
-    wrongComponent.method = "Hit";
-    tw::ui::ClickBinding hit;
-    hit.target = &target;
-    hit.method = "Hit";
-    EXPECT_FALSE(missing.invoke(engine_.log()));
-    EXPECT_FALSE(wrongComponent.invoke(engine_.log()));
+    SceneObject& doomed = engine_.createObject("Doomed");
+    doomed.addComponent<Receiver>();
     Button& play = button("play", {100, 100, 200, 100});
-    play.onClick = {missing, hit};
+    play.onClick = {binding(doomed, "Hit"), binding(target, "Hit")};
+    engine_.destroy(doomed);
+    engine_.frame(1.0f / 60);
     play.press();
     EXPECT_EQ(receiver.hits, 1);
     EXPECT_FALSE(logged.empty());
@@ -322,10 +310,7 @@ TEST_F(ToggleTest, SettingTheSameStateTellsNobody) {
 TEST_F(ToggleTest, SettingWithoutNotifyMovesTheMarkOnly) {
     SceneObject& target = engine_.createObject("Settings");
     Receiver& receiver = target.addComponent<Receiver>();
-    tw::ui::ClickBinding handler;
-    handler.target = &target;
-    handler.method = "Hit";
-    toggle_->onValueChanged = {handler};
+    toggle_->onValueChanged = {binding(target, "Hit")};
     toggle_->setIsOnWithoutNotify(false);
     EXPECT_FALSE(toggle_->isOn());
     EXPECT_FALSE(mark_->activeSelf());
