@@ -1,0 +1,66 @@
+#include "app/GameStart.h"
+
+#include "core/MConstants.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/DataFolder.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "services/ServicesTypes.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+
+#ifndef TARNWHEEL_RESOURCE_DIR
+#error "TARNWHEEL_RESOURCE_DIR must name the folder holding scenes/ and assets/"
+#endif
+
+namespace tw::app {
+
+ResourceFolders findResources() {
+    std::filesystem::path root = TARNWHEEL_RESOURCE_DIR;
+    if (const char* env = std::getenv("TARNWHEEL_RESOURCE_DIR"); env != nullptr && *env != '\0') {
+        root = env;
+    }
+    return {root / "scenes", root / "assets"};
+}
+
+void registerGameTypes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ui::registerUiTypes();
+        audio::registerAudioTypes();
+        render::registerRenderTypes();
+        registerServicesTypes();
+    });
+}
+
+std::unique_ptr<Engine> makeGameEngine(const GameSetup& setup, bool desktop) {
+    registerGameTypes();
+    const ResourceFolders resources = findResources();
+    EngineConfig config;
+    config.dataFolder = resolveDataFolder(setup.dataDir);
+    config.sceneFolder = resources.scenes;
+    config.assetFolder = resources.assets;
+    config.seed = setup.seed;
+    config.openUrlsOnDesktop = desktop;
+    std::error_code ignored;
+    // A folder that cannot be made shows up as a failed save, which the save controller logs.
+    std::filesystem::create_directories(config.dataFolder, ignored);
+    return std::make_unique<Engine>(std::move(config));
+}
+
+std::string firstSceneName(const GameSetup& setup) {
+    return setup.level ? std::string(MConstants::Env_1) : std::string("UIScene");
+}
+
+Status startGame(Engine& engine, const GameSetup& setup) {
+    if (setup.level) {
+        MConstants::CurrentLevelNumber = *setup.level;
+        MConstants::CurrentGameMode =
+            setup.freeMode ? MConstants::GAME_MODES::FREE : MConstants::GAME_MODES::LEVEL;
+    }
+    return engine.scenes().loadNow(firstSceneName(setup));
+}
+
+} // namespace tw::app

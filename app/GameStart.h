@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/core/Status.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tw::app {
+
+// What `play` and `run` share: which game to start and where its files are.
+struct GameSetup {
+    std::optional<std::filesystem::path> dataDir; // --data-dir
+    std::optional<int> level;                     // --level: start in the level scene
+    bool freeMode = false;                        // --mode free
+    std::string platform;                         // --platform (vivo, mi, oppo) or empty
+    std::uint64_t seed = 1;
+};
+
+// The scene list, scenes and assets: TARNWHEEL_RESOURCE_DIR when set, else the source tree the
+// game was built from.
+struct ResourceFolders {
+    std::filesystem::path scenes;
+    std::filesystem::path assets;
+};
+ResourceFolders findResources();
+
+// Makes every component class of the game known to the scene loader; once per process.
+void registerGameTypes();
+
+// An engine for the game with the data folder made and the resources found.
+std::unique_ptr<Engine> makeGameEngine(const GameSetup& setup, bool desktop);
+
+// The scene the game opens with: the level scene with --level, the menu scene otherwise.
+std::string firstSceneName(const GameSetup& setup);
+
+// Hands the chosen level and mode to the game and loads the first scene.
+Status startGame(Engine& engine, const GameSetup& setup);
+
+} // namespace tw::app
