@@ -303,10 +303,15 @@ private:
         auto it = templateJson_.find(name);
         if (it == templateJson_.end()) {
             const std::string label = "templates/" + name + ".json";
-            Json document =
-                readJson(engine_.scenes().folder() / "templates" / (name + ".json"), label);
+            Json document;
+            try {
+                document =
+                    readJson(engine_.scenes().folder() / "templates" / (name + ".json"), label);
+            } catch (const LoadError& e) {
+                throw LoadError(where + ": template '" + name + "': " + e.what());
+            }
             if (!document.is_object() || !document.contains("root")) {
-                throw LoadError(label + ": expected {\"root\": {...}}");
+                throw LoadError(where + ": " + label + ": expected {\"root\": {...}}");
             }
             it = templateJson_.emplace(name, std::move(document)).first;
         }
