@@ -44,14 +44,16 @@ public:
     bool mouseButtonDown(int button) const { return valid(button) && mousePressed_[button]; }
     bool mouseButtonUp(int button) const { return valid(button) && mouseReleased_[button]; }
 
-    // Named axes summed over the frame, 0 when still: "Mouse ScrollWheel" (wheel notches).
+    // Named axes summed over the frame, 0 when still: "Mouse ScrollWheel" (0.1 a wheel notch,
+    // positive away from the user).
     float axis(std::string_view name) const;
     // Device acceleration in g, (0, -1, 0) lying flat, screen up.
     Vec3 acceleration() const { return acceleration_; }
 
-    // Game controller, by lower-case SDL names. Axes hold their value until changed: sticks
-    // ("leftx", "lefty", "rightx", "righty") -1..1, triggers ("triggerleft", "triggerright")
-    // 0..1, 0 without a controller. Buttons ("a", "b", "x", "y", "start", "back") like keys.
+    // Game controller, by SDL's lower-case names. Axes hold their value until changed: sticks
+    // ("leftx", "lefty", "rightx", "righty") -1..1 with x right and y UP positive, triggers
+    // ("lefttrigger", "righttrigger") 0..1; 0 without a controller. Buttons ("a", "b", "x", "y",
+    // "start", "back") like keys.
     float gamepadAxis(std::string_view name) const;
     bool gamepadButton(std::string_view name) const { return contains(padHeld_, name); }
     bool gamepadButtonDown(std::string_view name) const { return contains(padPressed_, name); }

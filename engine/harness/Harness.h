@@ -72,7 +72,8 @@ public:
     void tapKey(std::string_view key);
     void touch(int fingerId, Vec2 position) { engine_->input().touchAt(fingerId, position); }
     void lift(int fingerId) { engine_->input().liftTouch(fingerId); }
-    void scroll(float notches) { engine_->input().addAxis("Mouse ScrollWheel", notches); }
+    // Mouse wheel notches (0.1 of the axis each, as the window feeds them).
+    void scroll(float notches) { engine_->input().addAxis("Mouse ScrollWheel", 0.1f * notches); }
     int sendMessage(std::string_view objectName, std::string_view method,
                     const std::string& argument) {
         return engine_->sendMessage(objectName, method, argument);

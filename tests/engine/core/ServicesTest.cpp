@@ -46,13 +46,13 @@ TEST(Input, AxesSumWithinAFrameAndGamepadHolds) {
     tw::Harness h;
     h.scroll(1);
     h.scroll(2);
-    h->input().setGamepadAxis("triggerright", 0.75f);
-    EXPECT_EQ(h->input().axis("Mouse ScrollWheel"), 3.0f);
+    h->input().setGamepadAxis("righttrigger", 0.75f);
+    EXPECT_FLOAT_EQ(h->input().axis("Mouse ScrollWheel"), 0.3f);
     h.step();
     EXPECT_EQ(h->input().axis("Mouse ScrollWheel"), 0.0f);
-    EXPECT_EQ(h->input().gamepadAxis("triggerright"), 0.75f);
+    EXPECT_EQ(h->input().gamepadAxis("righttrigger"), 0.75f);
     h->input().clearGamepad();
-    EXPECT_EQ(h->input().gamepadAxis("triggerright"), 0.0f);
+    EXPECT_EQ(h->input().gamepadAxis("righttrigger"), 0.0f);
 }
 
 TEST(Random, SeededRangesStayInBounds) {
