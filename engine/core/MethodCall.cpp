@@ -11,6 +11,15 @@ std::string describe(const MethodCall& call) {
     return call.component + "." + call.method;
 }
 
+std::string lacks(const SceneObject& target, const std::string& component) {
+    // Appended piecewise: GCC 12 warns falsely (-Wrestrict) on "'" + std::string.
+    std::string text = "object '";
+    text += target.path();
+    text += "' has no ";
+    text += component;
+    return text;
+}
+
 } // namespace
 
 bool MethodCall::call(Log& log) const {
@@ -20,8 +29,7 @@ bool MethodCall::call(Log& log) const {
         object != nullptr && type != nullptr ? object->getComponent(*type) : nullptr;
     if (receiver == nullptr) {
         log.warning("binding " + describe(*this) + ": " +
-                    (object == nullptr ? "its target is gone"
-                                       : "'" + object->path() + "' has no " + component));
+                    (object == nullptr ? "its target is gone" : lacks(*object, component)));
         return false;
     }
     return receiver->callMethod(method, argument);
@@ -81,7 +89,7 @@ void FieldTraits<MethodCall>::read(FieldReader& in, MethodCall& out) {
             return "the binding has no target";
         }
         if (target->getComponent(*type) == nullptr) {
-            return "'" + target->path() + "' has no " + binding->component;
+            return lacks(*target, binding->component);
         }
         return {};
     });
