@@ -26,6 +26,8 @@ public:
     bool changed() const { return dirty_; }
     std::size_t capacity() const { return marks_.size(); }
     float width() const { return width_; }
+    // For marks laid from now on.
+    void setWidth(float width) { width_ = width; }
 
 private:
     struct Mark {

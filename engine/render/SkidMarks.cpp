@@ -28,7 +28,9 @@ render::SkidMarkStrip& SkidMarks::strip() {
 
 int SkidMarks::AddSkidMark(const Vec3& position, const Vec3& normal, float intensity,
                            int lastIndex) {
-    return strip().add(position, normal, intensity, lastIndex);
+    render::SkidMarkStrip& marks = strip();
+    marks.setWidth(markWidth);
+    return marks.add(position, normal, intensity, lastIndex);
 }
 
 } // namespace tw

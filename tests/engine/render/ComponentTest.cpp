@@ -1,3 +1,4 @@
+#include "ScreenTestScene.h"
 #include "engine/harness/Harness.h"
 #include "engine/harness/TempFolder.h"
 #include "engine/render/Animator.h"
@@ -11,6 +12,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SkidMarks.h"
 #include "engine/render/Terrain.h"
+#include "engine/ui/UiTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +21,25 @@ namespace {
 
 class RenderComponents : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { render::registerRenderTypes(); }
+    static void SetUpTestSuite() {
+        render::registerRenderTypes();
+        ui::registerUiTypes();
+    }
     Harness h;
 };
+
+// The screen test's scene runs the same game code with no window and no GL at all.
+TEST_F(RenderComponents, ScreenTestSceneStepsHeadless) {
+    h.writeScene("ScreenTest", render::testing::kScreenTestScene);
+    ASSERT_TRUE(h.loadScene("ScreenTest"));
+    h.step(50);
+    EXPECT_EQ(Camera::main(h.engine()), h.component<Camera>("Main Camera"));
+    auto* smoke = h.component<ParticleSystem>("Smoke");
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_NEAR(static_cast<double>(smoke->particleCount()), 20.0, 1.0) << "one second at 20/s";
+    EXPECT_EQ(h.logged("error"), 0);
+    EXPECT_EQ(h->time().frameCount(), 50u);
+}
 
 TEST_F(RenderComponents, MainCameraIsTheEnabledOneTaggedMainCamera) {
     Camera& main = h.add<Camera>("Main");

@@ -1,0 +1,318 @@
+#include "engine/render/SceneRenderer.h"
+
+#include "GlTestWindow.h"
+#include "ScreenTestScene.h"
+#include "engine/harness/Harness.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/SkidMarks.h"
+#include "engine/render/Terrain.h"
+#include "engine/ui/FillGeometry.h"
+#include "engine/ui/UiTypes.h"
+#include "engine/window/Screenshot.h"
+
+namespace tw::render {
+namespace {
+
+using testing::GlTest;
+
+bool reddish(const Rgba8& p) {
+    return p[0] > 60 && p[1] < 30 && p[2] < 30;
+}
+
+bool pureGreenish(const Rgba8& p) {
+    return p[1] > 150 && p[0] < 80 && p[2] < 80;
+}
+
+bool blue(const Rgba8& p) {
+    return p[2] > 200 && p[0] < 40 && p[1] < 40;
+}
+
+// True when (x, y) lies inside the convex polygon (either winding).
+bool inside(const std::vector<ui::UiPoint>& polygon, float x, float y) {
+    int sign = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const ui::UiPoint a = polygon[i];
+        const ui::UiPoint b = polygon[(i + 1) % polygon.size()];
+        const float cross = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+        if (cross != 0.0f) {
+            const int s = cross > 0.0f ? 1 : -1;
+            if (sign != 0 && s != sign) {
+                return false;
+            }
+            sign = s;
+        }
+    }
+    return true;
+}
+
+class ScreenTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        registerRenderTypes();
+        ui::registerUiTypes();
+    }
+};
+
+// The screen test: the scene through the `tarnwheel screenshot` path, probed in its PNG.
+TEST_F(ScreenTest, BoxSkyTextAndHalfRadialFillShowWhereTheyStand) {
+    Harness h;
+    h.writeScene("ScreenTest", testing::kScreenTestScene);
+    window::ScreenshotJob job;
+    job.scene = "ScreenTest";
+    job.width = 640;
+    job.height = 360;
+    job.seconds = 0.5;
+    job.out = h.dataFolder() / "screen.png";
+    std::string error;
+    ASSERT_TRUE(window::takeScreenshot(h.engine(), job, error)) << error;
+    Image shot;
+    ASSERT_TRUE(loadPng(job.out.string(), shot, error)) << error;
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 360);
+
+    EXPECT_TRUE(reddish(shot.pixel(320, 200))) << "the box stands in the middle";
+    const Rgba8 sky = shot.pixel(320, 100);
+    EXPECT_GT(sky[2], 150) << "sky above the box";
+    EXPECT_GT(sky[2], sky[0]);
+    EXPECT_FALSE(reddish(sky));
+
+    // Glyphs: green pixels inside the text's rectangle and none outside it. The canvas scale
+    // here is 640 / 1280.
+    const float s = 0.5f;
+    int inText = 0;
+    int outside = 0;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width / 2; ++x) {
+            if (!pureGreenish(shot.pixel(x, y))) {
+                continue;
+            }
+            const bool in = x >= testing::kTextRect[0] * s &&
+                            x < (testing::kTextRect[0] + testing::kTextRect[2]) * s &&
+                            y >= testing::kTextRect[1] * s &&
+                            y < (testing::kTextRect[1] + testing::kTextRect[3]) * s;
+            ++(in ? inText : outside);
+        }
+    }
+    EXPECT_GT(inText, 300) << "four CJK glyphs at 48 px cover many pixels";
+    EXPECT_EQ(outside, 0);
+
+    // The ring: half its square is blue, on the side the fill geometry says.
+    const ui::UiRect ring{testing::kRingRect[0] * s, testing::kRingRect[1] * s,
+                          testing::kRingRect[2] * s, testing::kRingRect[3] * s};
+    const auto polygon =
+        ui::fillPolygon(ring, {ui::FillMethod::Radial360, ui::FillOrigin::Bottom, 0.5f, true});
+    ASSERT_GE(polygon.size(), 3u);
+    int filled = 0;
+    int agree = 0;
+    int total = 0;
+    for (int y = static_cast<int>(ring.y) + 2; y < static_cast<int>(ring.bottom()) - 2; ++y) {
+        for (int x = static_cast<int>(ring.x) + 2; x < static_cast<int>(ring.right()) - 2; ++x) {
+            const bool isBlue = blue(shot.pixel(x, y));
+            filled += isBlue ? 1 : 0;
+            agree += isBlue == inside(polygon, static_cast<float>(x) + 0.5f,
+                                      static_cast<float>(y) + 0.5f)
+                         ? 1
+                         : 0;
+            ++total;
+        }
+    }
+    EXPECT_NEAR(static_cast<double>(filled) / total, 0.5, 0.03);
+    EXPECT_GT(static_cast<double>(agree) / total, 0.98);
+    EXPECT_EQ(h.logged("error"), 0);
+}
+
+class SceneRendererTest : public GlTest {
+protected:
+    static void SetUpTestSuite() {
+        GlTest::SetUpTestSuite();
+        registerRenderTypes();
+    }
+    void SetUp() override {
+        GlTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(renderer.init(error)) << error;
+    }
+
+    HarnessOptions options() {
+        HarnessOptions o;
+        o.assetFolder = assets.path();
+        return o;
+    }
+
+    Camera& camera(const char* name, Vec3 position, Vec3 lookAt, const char* tag = "Untagged") {
+        Camera& c = h.add<Camera>(name);
+        c.object().setTag(tag);
+        c.transform().setPosition(position);
+        c.transform().lookAt(lookAt);
+        return c;
+    }
+
+    MeshRenderer& box(const char* name, Vec3 position, Color colour) {
+        MeshRenderer& r = h.add<MeshRenderer>(name);
+        r.color = colour;
+        r.transform().setPosition(position);
+        return r;
+    }
+
+    Image frame(int width = 80, int height = 60) {
+        Framebuffer target;
+        std::string error;
+        EXPECT_TRUE(target.create(width, height, error)) << error;
+        target.bind();
+        renderer.render(h.engine(), width, height);
+        Image image = target.read();
+        Framebuffer::bindDefault();
+        return image;
+    }
+
+    TempFolder assets;
+    Harness h{options()};
+    SceneRenderer renderer;
+};
+
+TEST_F(SceneRendererTest, CutSceneCameraTakesOverWhenEnabledAndTheMainOneDisabled) {
+    box("Red", {0, 0, 0}, {1, 0, 0, 1});
+    box("Green", {20, 0, 0}, {0, 1, 0, 1});
+    Camera& main = camera("Main Camera", {0, 0, -4}, {0, 0, 0}, "MainCamera");
+    Camera& inner = camera("innerCam", {20, 0, -4}, {20, 0, 0});
+    inner.depth = 1.0f;
+    inner.setEnabled(false);
+    EXPECT_TRUE(reddish(frame().pixel(40, 30)));
+    inner.setEnabled(true);
+    EXPECT_TRUE(frame().pixel(40, 30)[1] > 60 && frame().pixel(40, 30)[0] < 30)
+        << "the higher depth draws over the main camera";
+    main.setEnabled(false);
+    EXPECT_GT(frame().pixel(40, 30)[1], 60);
+    inner.setEnabled(false);
+    EXPECT_EQ(frame().pixel(40, 30), (Rgba8{0, 0, 0, 255})) << "no camera: black";
+}
+
+TEST_F(SceneRendererTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
+    MeshRenderer& red = box("Red", {0, 0, 0}, {1, 0, 0, 1});
+    Camera& cam = camera("Main Camera", {0, 0, -4}, {0, 0, 0});
+    cam.clearFlags = Camera::ClearFlags::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    EXPECT_TRUE(reddish(frame().pixel(40, 30)));
+    red.setEnabled(false);
+    EXPECT_EQ(frame().pixel(40, 30), (Rgba8{0, 0, 0, 255}));
+    red.setEnabled(true);
+    red.object().setActive(false);
+    EXPECT_EQ(frame().pixel(40, 30), (Rgba8{0, 0, 0, 255}));
+}
+
+TEST_F(SceneRendererTest, LayerViewDistancesOfTheCameraCullFarObjects) {
+    MeshRenderer& far = box("Far", {0, 0, 120}, {1, 0, 0, 1});
+    far.transform().setLocalScale(Vec3(20.0f));
+    far.object().setLayer(9);
+    Camera& cam = camera("Main Camera", {0, 0, 0}, {0, 0, 1}, "MainCamera");
+    cam.layerCullDistances[9] = 100.0f;
+    EXPECT_FALSE(reddish(frame().pixel(40, 30)));
+    EXPECT_EQ(renderer.stats().culled, 1);
+    cam.layerCullDistances[9] = 0.0f; // the far plane again
+    EXPECT_TRUE(reddish(frame().pixel(40, 30)));
+}
+
+TEST_F(SceneRendererTest, ThousandsOfCopiesTakeOneDrawCallPerMesh) {
+    for (int i = 0; i < 2000; ++i) {
+        MeshRenderer& r =
+            box("Crate",
+                {static_cast<float>(i % 50) - 25.0f, 0, static_cast<float>(i / 50) * 2.0f + 5.0f},
+                {1, 0.5f, 0.2f, 1});
+        if (i % 2 == 1) {
+            r.setMesh("cylinder");
+        }
+    }
+    camera("Main Camera", {0, 20, -10}, {0, 0, 30});
+    frame();
+    EXPECT_EQ(renderer.stats().drawCalls, 3) << "sky, boxes, cylinders";
+    EXPECT_EQ(renderer.stats().instances + renderer.stats().culled, 2000);
+}
+
+TEST_F(SceneRendererTest, TexturesComeFromPngFilesInTheAssetFolder) {
+    Image yellow;
+    yellow.width = yellow.height = 4;
+    for (int i = 0; i < 16; ++i) {
+        yellow.rgba.insert(yellow.rgba.end(), {255, 255, 0, 255});
+    }
+    std::string error;
+    ASSERT_TRUE(writePng((assets.path() / "yellow.png").string(), yellow, error)) << error;
+    MeshRenderer& textured = box("Crate", {0, 0, 0}, {1, 1, 1, 1});
+    textured.setTexture("yellow.png");
+    MeshRenderer& missing = box("Other", {3, 0, 0}, {1, 1, 1, 1});
+    missing.setTexture("nowhere.png");
+    camera("Main Camera", {0, 0, -4}, {0, 0, 0});
+    const Rgba8 p = frame().pixel(40, 30);
+    EXPECT_GT(p[0], 60);
+    EXPECT_GT(p[1], 60);
+    EXPECT_LT(p[2], 20) << "yellow: no blue";
+    frame();
+    EXPECT_EQ(h.logged("texture not drawn"), 1) << "a missing picture is reported once";
+}
+
+TEST_F(SceneRendererTest, RequestedCaptureIsWrittenAtItsSupersize) {
+    box("Red", {0, 0, 0}, {1, 0, 0, 1});
+    camera("Main Camera", {0, 0, -4}, {0, 0, 0});
+    auto& captures = h->part<ScreenCapture>();
+    captures.setServed(true);
+    const auto file = h.dataFolder() / "2026-12-22_21-30-00.png";
+    captures.capture(file, 4);
+    h.step(1);
+    EXPECT_EQ(h.logged("no window renders"), 0);
+    renderer.serveCaptures(h.engine(), 80, 60);
+    Image shot;
+    std::string error;
+    ASSERT_TRUE(loadPng(file.string(), shot, error)) << error;
+    EXPECT_EQ(shot.width, 320);
+    EXPECT_EQ(shot.height, 240);
+    EXPECT_TRUE(reddish(shot.pixel(160, 120)));
+    EXPECT_EQ(shot.pixel(0, 0)[3], 255);
+}
+
+TEST_F(SceneRendererTest, TooLargeCaptureFailsWithAMessage) {
+    std::string error;
+    EXPECT_FALSE(renderer.capture(h.engine(), 40000, 30000, 8, h.dataFolder() / "x.png", error));
+    EXPECT_NE(error.find("outside what the GL driver renders"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(h.dataFolder() / "x.png"));
+}
+
+TEST_F(SceneRendererTest, TerrainSkidMarksAndParticlesAppear) {
+    Terrain& ground = h.add<Terrain>("Ground");
+    ground.heights.text = R"({"columns": 2, "rows": 2, "heights": [0, 0, 0, 0]})";
+    ground.size = {20.0f, 1.0f, 20.0f};
+    ground.lowColor = ground.highColor = {0.9f, 0.9f, 0.9f, 1.0f};
+    ground.transform().setPosition({-10, 0, -10});
+    SkidMarks& marks = h.add<SkidMarks>("Skidmarks");
+    marks.markWidth = 2.0f;
+    marks.color = {0, 0, 0, 1};
+    int last = -1;
+    for (int i = 0; i < 5; ++i) {
+        last = marks.AddSkidMark({-3, 0, static_cast<float>(i) - 2.0f}, {0, 1, 0}, 1.0f, last);
+    }
+    ParticleSystem& puff = h.add<ParticleSystem>("Puff");
+    puff.transform().setPosition({3, 1, 0});
+    puff.startSpeed = 0.0f;
+    puff.startSize = 2.0f;
+    puff.startColor = {1, 0, 1, 1};
+    puff.enableEmission = false;
+    puff.Emit(1);
+    Camera& cam = camera("Main Camera", {0, 12, -0.01f}, {0, 0, 0});
+    cam.fieldOfView = 60.0f;
+    const Image image = frame(120, 120);
+    const Rgba8 ground0 = image.pixel(80, 100);
+    EXPECT_GT(ground0[0], 120) << "light terrain";
+    // Looking down with +Z up the screen, -X (the marks) is on the left.
+    const Rgba8 mark = image.pixel(60 - 22, 60);
+    EXPECT_LT(mark[0], ground0[0] / 3) << "dark strip on light ground";
+    const Rgba8 p = image.pixel(60 + 22, 60);
+    EXPECT_GT(p[0], 150);
+    EXPECT_LT(p[1], 120) << "magenta puff";
+    EXPECT_EQ(renderer.stats().particles, 1);
+}
+
+} // namespace
+} // namespace tw::render
