@@ -232,15 +232,25 @@ std::filesystem::path Engine::assetPath(std::string_view relative) const {
 }
 
 Engine::TypeQuery& Engine::query(std::type_index key, Component* (*matches)(Component*)) {
-    auto [it, made] = queries_.try_emplace(key, TypeQuery{matches, {}});
-    if (made) {
+    TypeQuery& q = queries_.try_emplace(key, TypeQuery{matches, {}, {}}).first->second;
+    if (q.tested.size() < byType_.size()) {
         for (auto& [type, list] : byType_) {
-            if (!list.empty() && matches(list.front()) != nullptr) {
-                it->second.lists.push_back(&list);
+            const auto sample = std::find_if(list.begin(), list.end(),
+                                             [](const Component* c) { return c != nullptr; });
+            if (sample != list.end() && !q.tested.contains(type)) {
+                test(q, type, list, **sample);
             }
         }
     }
-    return it->second;
+    return q;
+}
+
+void Engine::test(TypeQuery& query, const TypeInfo* type, std::vector<Component*>& list,
+                  Component& sample) {
+    query.tested.insert(type);
+    if (query.matches(&sample) != nullptr) {
+        query.lists.push_back(&list);
+    }
 }
 
 void Engine::attached(Component& component) {
@@ -249,15 +259,12 @@ void Engine::attached(Component& component) {
         return;
     }
     const TypeInfo* type = &component.typeInfo();
-    auto [it, made] = byType_.try_emplace(type);
-    std::vector<Component*>& list = it->second;
+    std::vector<Component*>& list = byType_[type];
     component.typeSlot_ = static_cast<int>(list.size());
     list.push_back(&component);
-    if (made) {
-        for (auto& [key, q] : queries_) {
-            if (q.matches(&component) != nullptr) {
-                q.lists.push_back(&list);
-            }
+    for (auto& [key, q] : queries_) {
+        if (!q.tested.contains(type)) {
+            test(q, type, list, component);
         }
     }
     if (object.activeInHierarchy_ && !component.awoken_) {

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tw {
@@ -116,10 +117,15 @@ private:
     friend class Transform;
     friend class SceneLoader;
 
+    // The per-class lists holding components of T or a subclass; each class is tested once,
+    // on its first live instance.
     struct TypeQuery {
         Component* (*matches)(Component*);
         std::vector<std::vector<Component*>*> lists;
+        std::unordered_set<const TypeInfo*> tested;
     };
+    void test(TypeQuery& query, const TypeInfo* type, std::vector<Component*>& list,
+              Component& sample);
     template <class T> static Component* matchAs(Component* c) {
         return dynamic_cast<T*>(c) != nullptr ? c : nullptr;
     }
@@ -182,9 +188,10 @@ private:
 template <class T>
 T& Engine::instantiate(const T& component, const Vec3& position, const Quat& rotation) {
     const SceneObject& original = component.object();
+    // Destroyed components are not copied, so count only the others.
     std::size_t index = 0;
-    while (&original.component(index) != &component) {
-        ++index;
+    for (std::size_t i = 0; &original.component(i) != &component; ++i) {
+        index += original.component(i).destroyed_ ? 0 : 1;
     }
     SceneObject& copy = instantiate(original, position, rotation);
     return static_cast<T&>(copy.component(index));

@@ -119,53 +119,49 @@ void SceneManager::endOfFrame() {
     if (!pending_) {
         return;
     }
-    Pending& p = *pending_;
-    if (!p.async) {
-        if (Status staged = stage(p); !staged) {
-            fail(p, staged.message());
+    // Held here while it is worked on: a scene-loaded listener may ask for the next load.
+    std::unique_ptr<Pending> p = std::move(pending_);
+    if (!p->async) {
+        if (Status staged = stage(*p); !staged) {
+            fail(*p, staged.message());
             return;
         }
-        commit(p);
-        pending_.reset();
+        commit(*p);
         return;
     }
-    switch (p.stage) {
+    switch (p->stage) {
     case kRead:
-        p.staged = std::make_unique<StagedScene>();
-        if (Status parsed = SceneLoader::parse(folder_ / (p.name + ".json"), *p.staged); !parsed) {
-            fail(p, parsed.message());
+        p->staged = std::make_unique<StagedScene>();
+        if (Status parsed = SceneLoader::parse(folder_ / (p->name + ".json"), *p->staged);
+            !parsed) {
+            fail(*p, parsed.message());
             return;
         }
-        p.async->progress_ = 0.5f;
+        p->async->progress_ = 0.5f;
         break;
     case kBuild:
-        if (Status built = SceneLoader::build(engine_, *p.staged); !built) {
-            fail(p, built.message());
+        if (Status built = SceneLoader::build(engine_, *p->staged); !built) {
+            fail(*p, built.message());
             return;
         }
-        p.async->progress_ = 0.9f;
+        p->async->progress_ = 0.9f;
         break;
     case kReport:
-        p.async->progress_ = 1.0f;
+        p->async->progress_ = 1.0f;
         break;
-    default: {
-        // commit may ask for another load from a scene-loaded listener; keep that one.
-        std::unique_ptr<Pending> finishing = std::move(pending_);
-        commit(*finishing);
-        finishing->async->done_ = true;
+    default:
+        commit(*p);
+        p->async->done_ = true;
         return;
     }
-    }
-    ++p.stage;
+    ++p->stage;
+    pending_ = std::move(p);
 }
 
 void SceneManager::fail(Pending& pending, const std::string& message) {
     engine_.log().error(message);
     if (pending.async) {
         pending.async->error_ = message;
-    }
-    if (pending_.get() == &pending) {
-        pending_.reset();
     }
 }
 

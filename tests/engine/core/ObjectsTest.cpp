@@ -56,6 +56,18 @@ TEST_F(Objects, EachVisitsLiveComponentsOfAClassAndItsSubclasses) {
     EXPECT_EQ(special, 1);
 }
 
+TEST_F(Objects, FindByTypeAfterEveryInstanceWasDestroyed) {
+    // The first query comes when no instance of the class is left, the next one after a new one.
+    tw::SceneObject& first = h.create("First");
+    first.addComponent<Holder>();
+    h->destroy(first);
+    h.step();
+    EXPECT_EQ(h->findObjectOfType<Holder>(), nullptr);
+    auto& second = h.add<Holder>("Second");
+    EXPECT_EQ(h->findObjectOfType<Holder>(), &second);
+    EXPECT_EQ(h->findObjectOfType<tw::Component>(), &second);
+}
+
 TEST_F(Objects, HandlesReadAbsentOnceDestroyed) {
     tw::SceneObject& o = h.create("O");
     auto& holder = o.addComponent<Holder>();
@@ -151,6 +163,18 @@ TEST_F(Copies, RemapReferencesInsideTheCopyAndKeepOutsideOnes) {
     EXPECT_EQ(copy.transform().position(), tw::Vec3(5, 0, 0));
     // The original is untouched.
     EXPECT_EQ(holder.target.get(), &wheel);
+}
+
+TEST_F(Copies, CopyingAComponentGivesTheCopysMatchingComponent) {
+    tw::SceneObject& truck = h.create("Truck");
+    auto& doomed = truck.addComponent<Holder>();
+    auto& kept = truck.addComponent<Holder>();
+    kept.count = 3;
+    h->destroy(doomed);
+    h.step(); // gone now; copying a pending destroy would be just as fine
+    Holder& copied = h->instantiate(kept, {0, 0, 0}, tw::Quat(1, 0, 0, 0));
+    EXPECT_EQ(copied.count, 3);
+    EXPECT_EQ(copied.object().name(), "Truck (Clone)");
 }
 
 TEST_F(Copies, CopyRunsItsOwnLifecycle) {

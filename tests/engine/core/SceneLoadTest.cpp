@@ -234,6 +234,22 @@ TEST_F(Scenes, LoadedNotificationAndReload) {
     EXPECT_EQ(h.component<Holder>("A")->count, 0) << "a reload starts from the file";
 }
 
+TEST_F(Scenes, ALoadAskedForWhenASceneArrivesHappensAfterTheNextFrame) {
+    h.writeScene("Splash", R"({"objects": [{"name": "S"}]})");
+    h.writeScene("Menu", R"({"objects": [{"name": "M"}]})");
+    tw::Connection c = h->scenes().onLoaded([this](const std::string& name, int) {
+        if (name == "Splash") {
+            h->scenes().load("Menu");
+        }
+    });
+    ASSERT_TRUE(h->scenes().load("Splash"));
+    h.step();
+    EXPECT_NE(h.find("S"), nullptr);
+    h.step();
+    EXPECT_EQ(h->scenes().activeName(), "Menu");
+    EXPECT_NE(h.find("M"), nullptr);
+}
+
 struct RefusedCase {
     const char* name;
     std::string scene;
