@@ -1,0 +1,7 @@
+#include "menus/MainMenuManager.h"
+
+namespace tw {
+
+bool MainMenuManager::isGoToGrage = false;
+
+} // namespace tw
