@@ -14,6 +14,7 @@ namespace tw {
 class PhysicsCollider;
 class PhysicsWorld;
 class RaycastWheel;
+class Rigidbody;
 
 enum class ForceMode {
     Force,          // mass-dependent, spread over the physics step
@@ -46,6 +47,10 @@ public:
 
     std::uint64_t serial() const { return m_serial; }
     bool isEnabled() const { return m_enabled; }
+
+    // The component this body belongs to; null for bodies made without one.
+    Rigidbody* owner() const { return m_owner; }
+    void setOwner(Rigidbody* owner) { m_owner = owner; }
 
     float mass() const { return m_mass; }
     void setMass(float mass);
@@ -116,6 +121,7 @@ private:
     std::vector<PhysicsCollider*> m_solids; // index = child index in m_compound
     std::vector<PhysicsCollider*> m_triggers;
     std::vector<RaycastWheel*> m_wheels;
+    Rigidbody* m_owner = nullptr;
     btVector3 m_lockedPosition; // where locked position axes are held
     btVector3 m_velocityBeforeStep;
     btVector3 m_inertia;

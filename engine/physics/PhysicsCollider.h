@@ -47,6 +47,8 @@ public:
 
     // World placement of the collider's object.
     Pose objectPose() const;
+    // Placement of the collider's object in its body's object frame.
+    Pose poseInBody() const { return toPose(m_inBody); }
     // Bounds of the collider in the world (Bullet's, margins included).
     void worldBounds(Vec3& min, Vec3& max) const;
 

@@ -2,14 +2,11 @@
 
 // Conversions between the engine's glm-based math and Bullet's own vector types.
 
+#include "engine/core/Math.h"
+
 #include <LinearMath/btTransform.h>
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 namespace tw {
-
-using Vec3 = glm::vec3;
-using Quat = glm::quat;
 
 inline btVector3 toBt(const Vec3& v) {
     return {v.x, v.y, v.z};

@@ -465,6 +465,20 @@ void PhysicsWorld::moveCollider(PhysicsCollider& collider, const Pose& objectPos
     }
 }
 
+void PhysicsWorld::moveColliderInBody(PhysicsCollider& collider, const Pose& objectInBody) {
+    PhysicsBody* body = collider.m_body;
+    if (body == nullptr) {
+        return;
+    }
+    collider.m_inBody = toBt(objectInBody);
+    if (collider.ownsBulletObject()) {
+        body->placeTriggers();
+    } else if (collider.m_inWorld) {
+        body->rebuild();
+        reinsertBody(*body);
+    }
+}
+
 void PhysicsWorld::insert(PhysicsCollider& c) {
     if (c.m_inWorld || !c.m_enabled || (c.m_body != nullptr && !c.m_body->m_enabled)) {
         return;
@@ -745,7 +759,7 @@ float reachFrom(btBroadphaseInterface& broadphase, const btVector3& origin, floa
 
 } // namespace
 
-std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction,
+std::optional<PhysicsHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction,
                                                 float maxDistance, std::uint32_t layerMask) {
     const float length = glm::length(direction);
     if (length <= 0.0f || !(maxDistance > 0.0f)) {
@@ -758,12 +772,12 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
                            nullptr);
 }
 
-std::optional<RaycastHit> PhysicsWorld::linecast(const Vec3& start, const Vec3& end,
+std::optional<PhysicsHit> PhysicsWorld::linecast(const Vec3& start, const Vec3& end,
                                                  std::uint32_t layerMask) {
     return raycastIgnoring(start, end, layerMask, nullptr, nullptr);
 }
 
-std::optional<RaycastHit> PhysicsWorld::raycastIgnoring(const Vec3& from, const Vec3& to,
+std::optional<PhysicsHit> PhysicsWorld::raycastIgnoring(const Vec3& from, const Vec3& to,
                                                         std::uint32_t layerMask,
                                                         const PhysicsBody* ignoreBody,
                                                         const PhysicsCollider* ignoreCollider) {
@@ -777,7 +791,7 @@ std::optional<RaycastHit> PhysicsWorld::raycastIgnoring(const Vec3& from, const 
     if (ray.collider == nullptr) {
         return std::nullopt;
     }
-    RaycastHit hit;
+    PhysicsHit hit;
     hit.point = toVec3(a.lerp(b, ray.m_closestHitFraction));
     hit.normal = toVec3(ray.normal.normalized());
     hit.distance = (b - a).length() * ray.m_closestHitFraction;
@@ -785,10 +799,10 @@ std::optional<RaycastHit> PhysicsWorld::raycastIgnoring(const Vec3& from, const 
     return hit;
 }
 
-std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const Vec3& origin, float radius,
+std::vector<PhysicsHit> PhysicsWorld::sphereCastAll(const Vec3& origin, float radius,
                                                     const Vec3& direction, float maxDistance,
                                                     std::uint32_t layerMask) {
-    std::vector<RaycastHit> hits;
+    std::vector<PhysicsHit> hits;
     const float length = glm::length(direction);
     if (length <= 0.0f || !(radius > 0.0f) || maxDistance < 0.0f) {
         return hits;
@@ -814,7 +828,7 @@ std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const Vec3& origin, float ra
     for (const auto& h : sweep.hits) {
         const auto end = hits.begin() + static_cast<std::ptrdiff_t>(overlapping);
         if (std::find_if(hits.begin(), end,
-                         [&h](const RaycastHit& o) { return o.collider == h.collider; }) != end) {
+                         [&h](const PhysicsHit& o) { return o.collider == h.collider; }) != end) {
             continue;
         }
         hits.push_back(

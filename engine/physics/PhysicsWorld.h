@@ -30,7 +30,7 @@ class CharacterMotor;
 class RaycastWheel;
 struct WheelSettings;
 
-struct RaycastHit {
+struct PhysicsHit {
     Vec3 point{0.0f};
     Vec3 normal{0.0f};
     float distance = 0.0f;
@@ -80,6 +80,9 @@ public:
     void attachCollider(PhysicsCollider& collider, PhysicsBody* body, const Pose& objectInBody);
     // Places a collider that has no body.
     void moveCollider(PhysicsCollider& collider, const Pose& objectPose);
+    // Moves a collider within its body (a part that slides or turns on the body); its overlaps
+    // carry on.
+    void moveColliderInBody(PhysicsCollider& collider, const Pose& objectInBody);
 
     RaycastWheel& createWheel(PhysicsBody& body, const WheelSettings& settings, int layer);
     void destroyWheel(RaycastWheel& wheel);
@@ -96,14 +99,14 @@ public:
     // Dynamic bodies that moved in the last step (not asleep).
     const std::vector<PhysicsBody*>& movedBodies() const { return m_moved; }
 
-    std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction,
+    std::optional<PhysicsHit> raycast(const Vec3& origin, const Vec3& direction,
                                       float maxDistance = kUnbounded,
                                       std::uint32_t layerMask = kAllLayers);
-    std::optional<RaycastHit> linecast(const Vec3& start, const Vec3& end,
+    std::optional<PhysicsHit> linecast(const Vec3& start, const Vec3& end,
                                        std::uint32_t layerMask = kAllLayers);
     // Every collider a sphere would touch moving along `direction`, nearest first, one hit each;
     // colliders that the sphere already overlaps at its start come first with distance 0.
-    std::vector<RaycastHit> sphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
+    std::vector<PhysicsHit> sphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
                                           float maxDistance = kUnbounded,
                                           std::uint32_t layerMask = kAllLayers);
     // Every collider touching the sphere, in the order Bullet finds them.
@@ -112,14 +115,14 @@ public:
 
     // For wheels and characters: the nearest hit that is not part of `ignoreBody` or
     // `ignoreCollider`.
-    std::optional<RaycastHit> raycastIgnoring(const Vec3& from, const Vec3& to,
+    std::optional<PhysicsHit> raycastIgnoring(const Vec3& from, const Vec3& to,
                                               std::uint32_t layerMask,
                                               const PhysicsBody* ignoreBody,
                                               const PhysicsCollider* ignoreCollider);
     // Sweeps a convex shape from `from` to `to`: the nearest surface it moves into, with the
     // fraction of the way; surfaces it moves along or away from do not stop it.
     struct SweepHit {
-        RaycastHit hit;
+        PhysicsHit hit;
         float fraction = 1.0f;
     };
     std::optional<SweepHit> sweepIgnoring(const btConvexShape& shape, const btTransform& from,

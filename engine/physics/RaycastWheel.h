@@ -6,6 +6,8 @@
 
 namespace tw {
 
+template <class S> class StructFields;
+
 class PhysicsBody;
 class PhysicsCollider;
 class PhysicsWorld;
@@ -17,6 +19,8 @@ struct WheelFriction {
     float peak = 1.0f;
     float sliding = 0.75f;
     float stiffness = 1.0f;
+
+    static void describe(StructFields<WheelFriction>& f);
 };
 
 struct WheelSettings {
