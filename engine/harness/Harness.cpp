@@ -92,16 +92,23 @@ void Harness::step(int frames, float frameSeconds) {
     }
 }
 
+namespace {
+
+// Frames of `frameSeconds` that make up `seconds`, counted rather than summed: summed float frame
+// times drift from the exact total.
+int framesIn(double seconds, float frameSeconds) {
+    return static_cast<int>(std::max(std::ceil(seconds / frameSeconds - 1e-3), 0.0));
+}
+
+} // namespace
+
 void Harness::runFor(double seconds) {
-    // Counted in frames: summed float frame times drift from the exact total.
-    const double frames = std::ceil(seconds / options_.frameSeconds - 1e-3);
-    step(static_cast<int>(std::max(frames, 0.0)));
+    step(framesIn(seconds, options_.frameSeconds));
 }
 
 bool Harness::runUntil(const std::function<bool()>& done, double maxSeconds) {
-    const double end = engine_->time().unscaledTime() + maxSeconds;
-    while (!done()) {
-        if (engine_->time().unscaledTime() >= end) {
+    for (int left = framesIn(maxSeconds, options_.frameSeconds); !done(); --left) {
+        if (left == 0) {
             return false;
         }
         engine_->frame(options_.frameSeconds);
