@@ -32,8 +32,8 @@ std::filesystem::path PromoDataController::filePath() const {
     return std::filesystem::path(engine().dataFolder().string() + fileName);
 }
 
-std::filesystem::path PromoDataController::unreadablePath() const {
-    return std::filesystem::path(filePath().string() + ".unreadable");
+std::filesystem::path PromoDataController::damagedPath() const {
+    return std::filesystem::path(filePath().string() + ".damaged");
 }
 
 void PromoDataController::Load() {
@@ -51,10 +51,10 @@ void PromoDataController::Load() {
             playerData = std::move(record.value());
         } else {
             // Kept for a look, never read again: the player gets the defaults back.
-            std::filesystem::rename(path, unreadablePath(), error);
+            std::filesystem::rename(path, damagedPath(), error);
             log().warning(
                 "promotion file unreadable (" + record.error() + "); " +
-                (error ? "could not move it aside" : "moved to " + unreadablePath().string()) +
+                (error ? "could not move it aside" : "moved to " + damagedPath().string()) +
                 "; defaults rebuilt");
             LoadSaveDeafultData();
         }

@@ -29,8 +29,8 @@ public:
     void Save();
 
     std::filesystem::path filePath() const;
-    // Where an unreadable file is moved before the defaults replace it.
-    std::filesystem::path unreadablePath() const;
+    // Where a file that cannot be read is kept before the defaults replace it.
+    std::filesystem::path damagedPath() const;
 
 protected:
     void awake() override;

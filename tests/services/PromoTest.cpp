@@ -141,7 +141,7 @@ TEST_P(UnreadableFile, IsMovedAsideAndTheDefaultsRebuilt) {
     PromoDataController& controller = makeController(&makeDefaults(kDefaults));
     EXPECT_EQ(controller.playerData, recordOf(kDefaults));
     EXPECT_EQ(readFile(), recordOf(kDefaults));
-    auto kept = tw::serial::readFileBytes(controller.unreadablePath(), 1 << 20);
+    auto kept = tw::serial::readFileBytes(controller.damagedPath(), 1 << 20);
     ASSERT_TRUE(kept.ok());
     EXPECT_EQ(kept.value(), GetParam().bytes);
     EXPECT_EQ(h.logged("promotion file unreadable"), 1);
