@@ -17,6 +17,8 @@ struct PlayOptions {
     std::string mode = "level";
     std::string platform;
     bool fullscreen = false;
+    std::string hostReward = "ok";
+    bool verbose = false;
 };
 
 struct RunOptions {
@@ -30,6 +32,8 @@ struct RunOptions {
     std::string dataDir;
     std::string platform;
     std::string script;
+    std::string hostReward = "ok";
+    bool verbose = false;
 };
 
 struct ScreenshotOptions {
@@ -44,6 +48,7 @@ struct ScreenshotOptions {
 const auto kModes = CLI::IsMember({"level", "free"});
 const auto kPlatforms = CLI::IsMember({"vivo", "mi", "oppo"});
 const auto kLevels = CLI::Range(1, 15);
+const auto kHostRewards = CLI::IsMember({"ok", "fail", "none"});
 
 const CLI::Validator kWindowSize(
     [](std::string& value) -> std::string {
@@ -78,6 +83,9 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     playCmd->add_option("--platform", play.platform, "Publishing platform the host reports")
         ->check(kPlatforms);
     playCmd->add_flag("--fullscreen", play.fullscreen, "Start in fullscreen (F11 toggles)");
+    playCmd->add_option("--host-reward", play.hostReward, "How the host answers rewarded videos")
+        ->check(kHostRewards);
+    playCmd->add_flag("--verbose", play.verbose, "Keep the engine log on (for developers)");
 
     RunOptions run;
     auto* runCmd = app.add_subcommand("run", "Run the game without a window at fixed steps");
@@ -96,6 +104,9 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         ->check(kPlatforms);
     runCmd->add_option("--script", run.script, "Timed input events, one a line")
         ->check(CLI::ExistingFile);
+    runCmd->add_option("--host-reward", run.hostReward, "How the host answers rewarded videos")
+        ->check(kHostRewards);
+    runCmd->add_flag("--verbose", run.verbose, "Keep the engine log on (for developers)");
 
     std::string saveFile;
     auto* saveCmd = app.add_subcommand("save", "Read or write a save file");
