@@ -9,6 +9,9 @@ namespace tw::ui {
 namespace {
 // A blank border keeps linear filtering from bleeding a neighbour into a glyph's edge.
 constexpr int kPadding = 1;
+// The solid block: opaque texels from 1 to 5, so that filtering at its centre, 3, sees no edge.
+constexpr int kSolidFrom = 1;
+constexpr int kSolidTo = 5;
 } // namespace
 
 GlyphAtlas::GlyphAtlas(int pageSize) : pageSize_(std::max(pageSize, 16)) {}
@@ -22,10 +25,15 @@ void GlyphAtlas::startPage() {
     for (std::size_t i = 0; i < page->rgba.size(); i += 4) {
         page->rgba[i] = page->rgba[i + 1] = page->rgba[i + 2] = 255;
     }
+    for (int y = kSolidFrom; y < kSolidTo; ++y) {
+        for (int x = kSolidFrom; x < kSolidTo; ++x) {
+            page->rgba[(static_cast<std::size_t>(y) * pageSize_ + x) * 4 + 3] = 255;
+        }
+    }
     pages_.push_back(std::move(page));
-    shelfX_ = kPadding;
+    shelfX_ = kSolidTo + kPadding;
     shelfY_ = kPadding;
-    shelfHeight_ = 0;
+    shelfHeight_ = kSolidTo - kPadding;
 }
 
 std::optional<AtlasSlot> GlyphAtlas::add(int width, int height, const std::uint8_t* coverage) {

@@ -18,9 +18,14 @@ struct AtlasSlot {
 // Packs coverage bitmaps into square RGBA pages on shelves (rows of the tallest bitmap so far).
 // Pixels are white with the coverage in alpha, so text tints with the vertex colour. A page
 // gets a new version whenever a bitmap is added, which tells the renderer to upload it again.
+// Each page also keeps a small solid block, so flat shapes can be drawn from the same page as
+// the text beside them, in one batch.
 class GlyphAtlas {
 public:
     explicit GlyphAtlas(int pageSize = 1024);
+
+    // The centre of every page's solid block, in texels.
+    static constexpr float kSolidTexel = 3.0f;
 
     // Copies a width x height coverage bitmap (one byte a texel, rows top to bottom). Bitmaps
     // larger than a page are refused.

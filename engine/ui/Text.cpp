@@ -31,6 +31,8 @@ void Text::draw(UiDrawListBuilder& out, const UiRect& rect, float scale, UiSyste
     for (const PlacedGlyph& glyph : block.glyphs) {
         const auto& page = *glyph.slot.page;
         const float w = static_cast<float>(page.width), h = static_cast<float>(page.height);
+        out.knowSolidTexel(glyph.slot.page, GlyphAtlas::kSolidTexel / w,
+                           GlyphAtlas::kSolidTexel / h);
         out.quad(glyph.rect,
                  {static_cast<float>(glyph.slot.x) / w, static_cast<float>(glyph.slot.y) / h,
                   static_cast<float>(glyph.slot.x + glyph.slot.width) / w,

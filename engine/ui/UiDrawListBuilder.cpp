@@ -17,6 +17,30 @@ UiVertex vertex(float x, float y, float u, float v, const UiColor& color) {
 
 } // namespace
 
+void UiDrawListBuilder::knowSolidTexel(const std::shared_ptr<const UiImage>& image, float u,
+                                       float v) {
+    for (const Solid& s : solids_) {
+        if (s.image == image) {
+            return;
+        }
+    }
+    solids_.push_back({image, u, v});
+}
+
+std::shared_ptr<const UiImage>
+UiDrawListBuilder::batchImage(const std::shared_ptr<const UiImage>& image, UvRect& uv) const {
+    if (image || list_.batches.empty() || !list_.batches.back().image) {
+        return image;
+    }
+    for (const Solid& s : solids_) {
+        if (s.image == list_.batches.back().image) {
+            uv = {s.u, s.v, s.u, s.v};
+            return s.image;
+        }
+    }
+    return image;
+}
+
 void UiDrawListBuilder::useImage(const std::shared_ptr<const UiImage>& image,
                                  std::uint32_t indices) {
     if (list_.batches.empty() || list_.batches.back().image != image) {
@@ -25,12 +49,13 @@ void UiDrawListBuilder::useImage(const std::shared_ptr<const UiImage>& image,
     list_.batches.back().indexCount += indices;
 }
 
-void UiDrawListBuilder::quad(const UiRect& rect, const UvRect& uv, const UiColor& color,
-                             const std::shared_ptr<const UiImage>& image) {
+void UiDrawListBuilder::quad(const UiRect& rect, const UvRect& pictureUv, const UiColor& color,
+                             const std::shared_ptr<const UiImage>& picture) {
     if (rect.width <= 0 || rect.height <= 0 || color.a <= 0) {
         return;
     }
-    useImage(image, 6);
+    UvRect uv = pictureUv;
+    useImage(batchImage(picture, uv), 6);
     const auto base = static_cast<std::uint32_t>(list_.vertices.size());
     list_.vertices.push_back(vertex(rect.x, rect.y, uv.u0, uv.v0, color));
     list_.vertices.push_back(vertex(rect.right(), rect.y, uv.u1, uv.v0, color));
@@ -42,12 +67,13 @@ void UiDrawListBuilder::quad(const UiRect& rect, const UvRect& uv, const UiColor
 }
 
 void UiDrawListBuilder::polygon(std::span<const UiPoint> points, const UiRect& frame,
-                                const UvRect& uv, const UiColor& color,
-                                const std::shared_ptr<const UiImage>& image) {
+                                const UvRect& pictureUv, const UiColor& color,
+                                const std::shared_ptr<const UiImage>& picture) {
     if (points.size() < 3 || frame.width <= 0 || frame.height <= 0 || color.a <= 0) {
         return;
     }
-    useImage(image, static_cast<std::uint32_t>(points.size() - 2) * 3);
+    UvRect uv = pictureUv;
+    useImage(batchImage(picture, uv), static_cast<std::uint32_t>(points.size() - 2) * 3);
     const auto base = static_cast<std::uint32_t>(list_.vertices.size());
     for (const UiPoint& p : points) {
         const float s = (p.x - frame.x) / frame.width;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace tw::ui {
 
@@ -20,6 +21,10 @@ class UiDrawListBuilder {
 public:
     explicit UiDrawListBuilder(UiDrawList& list) : list_(list) {}
 
+    // A picture holding an opaque white texel at (u, v): flat shapes that follow a batch of
+    // that picture are drawn from it instead of starting a flat batch of their own.
+    void knowSolidTexel(const std::shared_ptr<const UiImage>& image, float u, float v);
+
     // `image` null draws flat colour.
     void quad(const UiRect& rect, const UvRect& uv, const UiColor& color,
               const std::shared_ptr<const UiImage>& image);
@@ -29,9 +34,18 @@ public:
                  const UiColor& color, const std::shared_ptr<const UiImage>& image);
 
 private:
+    struct Solid {
+        std::shared_ptr<const UiImage> image;
+        float u, v;
+    };
+    // The picture and coordinates to draw a shape with, flat shapes folded into the last batch
+    // where it has a solid texel.
+    std::shared_ptr<const UiImage> batchImage(const std::shared_ptr<const UiImage>& image,
+                                              UvRect& uv) const;
     void useImage(const std::shared_ptr<const UiImage>& image, std::uint32_t indices);
 
     UiDrawList& list_;
+    std::vector<Solid> solids_;
 };
 
 } // namespace tw::ui

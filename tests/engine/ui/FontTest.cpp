@@ -109,6 +109,9 @@ TEST(GlyphAtlas, PacksWithoutOverlapAndSpillsToANewPage) {
     }
     EXPECT_GE(atlas.pages().size(), 2u);
     for (std::size_t a = 0; a < slots.size(); ++a) {
+        const bool clearOfSolid = slots[a].x >= tw::ui::GlyphAtlas::kSolidTexel + 2 ||
+                                  slots[a].y >= tw::ui::GlyphAtlas::kSolidTexel + 2;
+        EXPECT_TRUE(clearOfSolid) << a << " covers the solid block";
         EXPECT_LE(slots[a].x + slots[a].width, 64);
         EXPECT_LE(slots[a].y + slots[a].height, 64);
         for (std::size_t b = a + 1; b < slots.size(); ++b) {

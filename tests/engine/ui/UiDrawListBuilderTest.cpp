@@ -30,6 +30,31 @@ TEST(UiDrawListBuilder, StartsABatchOnlyWhenThePictureChanges) {
     }
 }
 
+TEST(UiDrawListBuilder, FlatShapesJoinABatchWhosePictureHasASolidTexel) {
+    UiDrawList list;
+    UiDrawListBuilder builder(list);
+    auto atlas = std::make_shared<UiImage>();
+    auto picture = std::make_shared<UiImage>();
+    builder.knowSolidTexel(atlas, 0.25f, 0.5f);
+    builder.quad({0, 0, 10, 10}, {}, UiColor{}, nullptr); // nothing before it: flat
+    builder.quad({0, 0, 10, 10}, {}, UiColor{}, atlas);   // text
+    builder.quad({0, 0, 10, 10}, {}, UiColor{}, nullptr); // a panel: joins the text
+    const tw::ui::UiPoint fan[] = {{5, 5}, {5, 0}, {10, 0}};
+    builder.polygon(fan, {0, 0, 10, 10}, {}, UiColor{}, nullptr); // a ring: joins too
+    builder.quad({0, 0, 10, 10}, {}, UiColor{}, picture);         // a picture without one
+    builder.quad({0, 0, 10, 10}, {}, UiColor{}, nullptr);         // flat again
+    ASSERT_EQ(list.batches.size(), 4u);
+    EXPECT_EQ(list.batches[0].image, nullptr);
+    EXPECT_EQ(list.batches[1].image, atlas);
+    EXPECT_EQ(list.batches[1].indexCount, 6u + 6u + 3u);
+    EXPECT_EQ(list.batches[2].image, picture);
+    EXPECT_EQ(list.batches[3].image, nullptr);
+    for (std::size_t v = 8; v < 15; ++v) {
+        EXPECT_FLOAT_EQ(list.vertices[v].u, 0.25f);
+        EXPECT_FLOAT_EQ(list.vertices[v].v, 0.5f);
+    }
+}
+
 TEST(UiDrawListBuilder, QuadCarriesRectangleTextureAndColour) {
     UiDrawList list;
     UiDrawListBuilder builder(list);

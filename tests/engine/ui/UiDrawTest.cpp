@@ -19,21 +19,23 @@ UiRect times(const UiRect& r, float k) {
     return {r.x * k, r.y * k, r.width * k, r.height * k};
 }
 
-// The triangles of one batch as drawn.
+// The triangles drawn in one colour (red channel), wherever they are in the list.
 struct Drawn {
     UiRect bounds{1e9f, 1e9f, -2e9f, -2e9f};
     float area = 0;
     std::size_t triangles = 0;
 };
 
-Drawn drawnBy(const UiDrawList& list, const tw::ui::UiBatch& batch) {
+Drawn drawnIn(const UiDrawList& list, std::uint8_t red) {
     Drawn d;
     float right = -1e9f, bottom = -1e9f;
-    const std::uint32_t end = batch.firstIndex + batch.indexCount;
-    for (std::uint32_t i = batch.firstIndex; i + 3 <= end; i += 3) {
+    for (std::uint32_t i = 0; i + 3 <= list.indices.size(); i += 3) {
         const auto& a = list.vertices[list.indices[i]];
         const auto& b = list.vertices[list.indices[i + 1]];
         const auto& c = list.vertices[list.indices[i + 2]];
+        if (a.r != red) {
+            continue;
+        }
         d.area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
         ++d.triangles;
         for (const auto* v : {&a, &b, &c}) {
@@ -63,25 +65,29 @@ TEST_P(UiDraw, ProbeTextAndRingLandInTheirRectangles) {
     const float k = GetParam();
     const UiDrawList& list =
         tw::ui::buildUiFrame(engine, static_cast<int>(1280 * k), static_cast<int>(720 * k));
-    ASSERT_EQ(list.batches.size(), 2u) << "one atlas batch for the text, one flat batch";
-    const auto& textBatch = list.batches[0];
-    ASSERT_NE(textBatch.image, nullptr);
-    EXPECT_EQ(textBatch.indexCount, 4u * 6u) << "four glyphs";
-    const Drawn text = drawnBy(list, textBatch);
+    // The flat ring follows the text on the same atlas page: one batch, one draw call.
+    ASSERT_EQ(list.batches.size(), 1u);
+    const auto& page = list.batches[0].image;
+    ASSERT_NE(page, nullptr);
+    const Drawn text = drawnIn(list, 13);
+    EXPECT_EQ(text.triangles, 4u * 2u) << "four glyphs";
     EXPECT_TRUE(within(text.bounds, times(probe::kTextRect, k)));
     EXPECT_GT(text.bounds.height, 25.0f * k) << "48-unit glyphs scale with the window";
 
-    const auto& ringBatch = list.batches[1];
-    EXPECT_EQ(ringBatch.image, nullptr);
-    const Drawn ring = drawnBy(list, ringBatch);
+    const Drawn ring = drawnIn(list, 255);
     const UiRect ringRect = times(probe::kRingRect, k);
     EXPECT_NEAR(ring.area, ringRect.width * ringRect.height / 2, 1.0f * k * k);
     EXPECT_NEAR(ring.bounds.x, ringRect.x + ringRect.width / 2, 1e-3f);
     EXPECT_TRUE(within(ring.bounds, ringRect));
-    const auto& corner = list.vertices[list.indices[ringBatch.firstIndex]];
-    EXPECT_EQ(corner.r, 255);
+    const auto& corner = list.vertices[list.indices.back()];
     EXPECT_EQ(corner.g, 204);
     EXPECT_EQ(corner.b, 0);
+    // It samples an opaque white texel of the page, so it shows in its own colour.
+    const int tx = static_cast<int>(corner.u * page->width);
+    const int ty = static_cast<int>(corner.v * page->height);
+    const auto at = (static_cast<std::size_t>(ty) * page->width + tx) * 4;
+    EXPECT_EQ(page->rgba[at], 255);
+    EXPECT_EQ(page->rgba[at + 3], 255);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, UiDraw, testing::Values(1.0f, 4.0f));
@@ -90,7 +96,9 @@ TEST(UiDrawList, ShowsNothingOfAnInactiveCanvasOrElement) {
     tw::Engine engine;
     auto ui = probe::addUiProbe(engine);
     ui.text->object().setActive(false);
-    EXPECT_EQ(tw::ui::buildUiFrame(engine, 1280, 720).batches.size(), 1u);
+    const auto& ringOnly = tw::ui::buildUiFrame(engine, 1280, 720);
+    ASSERT_EQ(ringOnly.batches.size(), 1u);
+    EXPECT_EQ(ringOnly.batches[0].image, nullptr) << "with no text before it, a flat batch";
     ui.canvas->setActive(false);
     EXPECT_TRUE(tw::ui::buildUiFrame(engine, 1280, 720).batches.empty());
 }
@@ -151,6 +159,7 @@ TEST_P(BadPictureTest, IsLoggedOnceAndDrawsFlat) {
     std::vector<std::string> logged;
     engine.log().setSink([&](tw::LogLevel, std::string_view line) { logged.emplace_back(line); });
     auto ui = probe::addUiProbe(engine);
+    ui.text->object().setActive(false);
     ui.ring->setSprite({GetParam().name});
     for (int frame = 0; frame < 3; ++frame) {
         const auto& list = tw::ui::buildUiFrame(engine, 1280, 720);
