@@ -28,12 +28,13 @@ void addTerrain(tw::Engine& engine) {
                                                            std::move(heights));
 }
 
-// A 1200 kg truck on four wheels, driving round in a wide circle.
-void addVehicle(tw::Engine& engine) {
+// A 1200 kg truck on four wheels, driving round a circle of about 13 m at about 8 m/s.
+tw::Rigidbody& addVehicle(tw::Engine& engine) {
     tw::SceneObject& truck = engine.createObject("Truck");
     truck.transform().setPosition(tw::Vec3(0, 3, 0));
     auto& body = truck.addComponent<tw::Rigidbody>();
     body.setMass(1200.0f);
+    body.setDrag(0.1f);
     truck.addComponent<tw::BoxCollider>().setSize(tw::Vec3(2, 0.6f, 4));
     body.setCenterOfMass(tw::Vec3(0, -0.3f, 0));
     const tw::Vec3 corners[] = {
@@ -44,15 +45,16 @@ void addVehicle(tw::Engine& engine) {
         w.transform().setLocalPosition(corners[i]);
         auto& wheel = w.addComponent<tw::WheelCollider>();
         wheel.setRadius(0.4f);
-        wheel.setMotorTorque(250.0f);
+        wheel.setMotorTorque(100.0f);
         wheel.setSteerAngle(i < 2 ? 12.0f : 0.0f);
     }
+    return body;
 }
 
 void BM_PhysicsStep_LevelWorld(benchmark::State& state) {
     tw::Engine engine;
     addTerrain(engine);
-    addVehicle(engine);
+    tw::Rigidbody& truck = addVehicle(engine);
     for (int i = 0; i < 50; ++i) { // buildings, rocks and fences
         tw::SceneObject& o = engine.createObject("Static");
         o.transform().setPosition(
@@ -82,6 +84,9 @@ void BM_PhysicsStep_LevelWorld(benchmark::State& state) {
     }
     state.counters["real_time_factor"] = benchmark::Counter(
         0.02 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // Shows the truck is still driving on the terrain at the end, not lying still or falling.
+    state.counters["truck_speed"] = glm::length(truck.velocity());
+    state.counters["truck_height"] = truck.transform().position().y;
 }
 BENCHMARK(BM_PhysicsStep_LevelWorld)->Unit(benchmark::kMicrosecond);
 

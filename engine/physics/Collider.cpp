@@ -21,8 +21,9 @@ Pose relativeTo(const Pose& base, const Pose& p) {
 }
 
 bool samePose(const Pose& a, const Pose& b) {
+    // Unit quaternions a fraction of a degree apart have a dot product within 1e-6 of one.
     return glm::length(a.position - b.position) < kPoseTolerance &&
-           std::abs(glm::dot(a.rotation, b.rotation)) > 1.0f - kPoseTolerance * kPoseTolerance;
+           std::abs(glm::dot(a.rotation, b.rotation)) > 1.0f - 1e-6f;
 }
 
 } // namespace
@@ -65,6 +66,9 @@ void Collider::onDestroy() {
 }
 
 void Collider::build() {
+    if (!hasShape()) {
+        return;
+    }
     ColliderSpec spec;
     spec.shape = shapeDesc();
     spec.scale = transform().lossyScale();
@@ -94,10 +98,10 @@ void Collider::release() {
 }
 
 void Collider::shapeChanged() {
-    if (physics_ == nullptr) {
-        return;
+    if (physics_ == nullptr && !isActiveAndEnabled()) {
+        return; // built when next enabled
     }
-    const bool enabled = physics_->isEnabled();
+    const bool enabled = physics_ == nullptr || physics_->isEnabled();
     release();
     build();
     attachToBody();

@@ -33,6 +33,8 @@ public:
 protected:
     // The shape in the collider's own units; the object's scale is applied on top.
     virtual ShapeDesc shapeDesc() const = 0;
+    // False while a collider built from data has none yet (a terrain before its heights).
+    virtual bool hasShape() const { return true; }
     // Rebuilds the Bullet side after a shape field changed at run time.
     virtual void shapeChanged();
 

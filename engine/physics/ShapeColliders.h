@@ -69,6 +69,7 @@ public:
 
 protected:
     ShapeDesc shapeDesc() const override;
+    bool hasShape() const override { return !vertices_.empty() || !triangles_.empty(); }
 
 private:
     std::vector<Vec3> vertices_;
@@ -86,6 +87,7 @@ public:
 
 protected:
     ShapeDesc shapeDesc() const override;
+    bool hasShape() const override { return columns_ != 0 || rows_ != 0 || !heights_.empty(); }
 
 private:
     int columns_ = 0;

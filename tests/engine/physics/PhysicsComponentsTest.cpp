@@ -104,6 +104,16 @@ TEST_F(PhysicsScene, DroppedCrateComesToRestOnTheGround) {
     EXPECT_LT(glm::length(box.getComponent<Rigidbody>()->velocity()), 0.05f);
 }
 
+TEST_F(PhysicsScene, RestingCratesFallAsleep) {
+    ground();
+    SceneObject& box = crate("Crate", Vec3(0, 0.5f, 0));
+    SceneObject& turned = crate("Turned", Vec3(3, 0.5f, 0));
+    turned.transform().setRotation(glm::angleAxis(glm::radians(30.0f), Vec3(0, 1, 0)));
+    h.step(200);
+    EXPECT_TRUE(box.getComponent<Rigidbody>()->isSleeping());
+    EXPECT_TRUE(turned.getComponent<Rigidbody>()->isSleeping());
+}
+
 TEST_F(PhysicsScene, PhysicsSlowsWithTheTimeScale) {
     SceneObject& normal = crate("Normal", Vec3(0, 100, 0));
     h.step(25); // half a second at one step per frame
@@ -384,6 +394,31 @@ TEST_F(PhysicsScene, ComponentsComeFromSceneData) {
     EXPECT_NEAR(physics.raycast(Vec3(-198, 10, 2), Vec3(0, -1, 0))->point.y, 1.0f, 1e-3f);
     h.step(1);
     EXPECT_TRUE(wheel->isGrounded());
+}
+
+TEST_F(PhysicsScene, ShapesGivenAfterAddingTakeEffect) {
+    PhysicsSystem& physics = h->part<PhysicsSystem>();
+    SceneObject& field = h.create("Field");
+    auto& terrain = field.addComponent<TerrainCollider>();
+    EXPECT_EQ(h.logged("Field"), 0); // no heights yet is not an error
+    terrain.setHeights(2, 2, Vec2(10), {3, 3, 3, 3});
+    auto hit = physics.raycast(Vec3(5, 10, 5), Vec3(0, -1, 0));
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 3.0f, 1e-3f);
+
+    SceneObject& wall = h.create("Wall");
+    wall.transform().setPosition(Vec3(0, 0, 20));
+    auto& box = wall.addComponent<BoxCollider>();
+    box.setSize(Vec3(1, 1, 4));
+    hit = physics.raycast(Vec3(0, 0, 0), Vec3(0, 0, 1));
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 18.0f, 1e-3f);
+    // Disabled, a change waits for the collider to come back.
+    box.setEnabled(false);
+    box.setSize(Vec3(1, 1, 8));
+    EXPECT_FALSE(physics.raycast(Vec3(0, 0, 0), Vec3(0, 0, 1), 30.0f, 1u));
+    box.setEnabled(true);
+    EXPECT_NEAR(physics.raycast(Vec3(0, 0, 0), Vec3(0, 0, 1))->distance, 16.0f, 1e-3f);
 }
 
 TEST_F(PhysicsScene, UnusableShapeIsLoggedAndLeftOut) {
