@@ -14,13 +14,14 @@
 namespace tw {
 namespace {
 
-// Writes every notification it gets into a shared log, as "<object>:<kind> <other object>".
+// Writes every notification it gets into the test's log, as "<object>:<kind> <other object>";
+// copies made by a handler write there too.
 class ContactLog : public Component {
     TW_COMPONENT(ContactLog)
 public:
-    std::vector<std::string>* log = nullptr;
-    // What the handler does to its own object on an enter: nothing, destroy it or deactivate it.
-    enum class OnEnter { Nothing, DestroySelf, DeactivateSelf, DeactivateOther };
+    static inline std::vector<std::string>* sink = nullptr;
+    // What the handler does on an enter (copies made by it do nothing).
+    enum class OnEnter { Nothing, DestroySelf, DeactivateSelf, DeactivateOther, CopySelf };
     OnEnter onEnter = OnEnter::Nothing;
     Collision lastCollision;
 
@@ -38,7 +39,7 @@ public:
 
 private:
     void write(const char* kind, Collider& other) {
-        log->push_back(object().name() + ":" + kind + " " + other.object().name());
+        sink->push_back(object().name() + ":" + kind + " " + other.object().name());
     }
     void react(Collider& other) {
         switch (onEnter) {
@@ -53,13 +54,19 @@ private:
         case OnEnter::DeactivateOther:
             other.object().setActive(false);
             break;
+        case OnEnter::CopySelf:
+            engine().instantiate(object()).setName("Copy");
+            break;
         }
     }
 };
 
 class PhysicsScene : public ::testing::Test {
 protected:
-    PhysicsScene() { registerPhysicsTypes(); }
+    PhysicsScene() {
+        registerPhysicsTypes();
+        ContactLog::sink = &log;
+    }
 
     SceneObject& ground() {
         SceneObject& g = h.create("Ground");
@@ -84,7 +91,6 @@ protected:
     }
     ContactLog& listen(SceneObject& o, ContactLog::OnEnter onEnter = ContactLog::OnEnter::Nothing) {
         auto& l = o.addComponent<ContactLog>();
-        l.log = &log;
         l.onEnter = onEnter;
         return l;
     }
@@ -123,6 +129,35 @@ TEST_F(PhysicsScene, PhysicsSlowsWithTheTimeScale) {
     h->time().setTimeScale(0.5f);
     h.step(50); // a second of real time is half a second of game time
     EXPECT_NEAR(100.0f - normal.transform().position().y, fallen, 1e-3f);
+}
+
+// The same scene run twice, in two engines side by side, ends in exactly the same place.
+TEST(PhysicsDeterminism, SameInputsGiveTheSameResult) {
+    registerPhysicsTypes();
+    const auto run = [] {
+        Harness h;
+        SceneObject& g = h.create("Ground");
+        g.transform().setPosition(Vec3(0, -0.5f, 0));
+        g.addComponent<BoxCollider>().setSize(Vec3(50, 1, 50));
+        std::vector<SceneObject*> crates;
+        for (int i = 0; i < 6; ++i) {
+            SceneObject& c = h.create("Crate");
+            c.transform().setPosition(Vec3(0.3f * i, 1.0f + 1.1f * i, 0.2f * i));
+            c.transform().setRotation(glm::angleAxis(0.3f * i, glm::normalize(Vec3(1, 2, 3))));
+            c.addComponent<Rigidbody>();
+            c.addComponent<BoxCollider>();
+            crates.push_back(&c);
+        }
+        crates[0]->getComponent<Rigidbody>()->AddExplosionForce(50.0f, Vec3(0), 10.0f, 1.0f,
+                                                                ForceMode::Impulse);
+        h.step(150);
+        std::vector<Vec3> at;
+        for (SceneObject* c : crates) {
+            at.push_back(c->transform().position());
+        }
+        return at;
+    };
+    EXPECT_EQ(run(), run());
 }
 
 TEST_F(PhysicsScene, MovingTheObjectTeleportsItsBody) {
@@ -238,6 +273,13 @@ TEST_P(HandlerActions, AreSafeAndEndTheirObjectsNotifications) {
         EXPECT_EQ(carHeard, 0);
         EXPECT_EQ(count("Coin:exit Car") + count("Car:exit Coin"), 0);
         break;
+    case ContactLog::OnEnter::CopySelf:
+        // The copy's trigger joins the world at once and enters on the next step.
+        EXPECT_EQ(carHeard, 1);
+        EXPECT_EQ(count("Copy:enter Car"), 1);
+        EXPECT_EQ(count("Copy:stay Car"), 1);
+        EXPECT_EQ(count("Car:enter Copy"), 1);
+        break;
     }
     EXPECT_EQ(count("Coin:enter Car"), 1);
 }
@@ -247,7 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HandlerCase{"Nothing", ContactLog::OnEnter::Nothing},
                       HandlerCase{"DestroySelf", ContactLog::OnEnter::DestroySelf},
                       HandlerCase{"DeactivateSelf", ContactLog::OnEnter::DeactivateSelf},
-                      HandlerCase{"DeactivateOther", ContactLog::OnEnter::DeactivateOther}),
+                      HandlerCase{"DeactivateOther", ContactLog::OnEnter::DeactivateOther},
+                      HandlerCase{"CopySelf", ContactLog::OnEnter::CopySelf}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PhysicsScene, CollisionEnterNamesTheOtherSideWithItsBodyAndVelocity) {
