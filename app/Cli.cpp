@@ -1,5 +1,6 @@
 #include "app/Cli.h"
 
+#include "app/HeadlessRun.h"
 #include "core/SaveTool.h"
 
 #include <CLI/CLI.hpp>
@@ -59,6 +60,21 @@ const CLI::Validator kWindowSize(
         return digits ? std::string() : "size must look like 1280x720";
     },
     "WxH");
+
+GameSetup gameSetup(const std::string& dataDir, int level, const std::string& mode,
+                    const std::string& platform, unsigned seed) {
+    GameSetup setup;
+    if (!dataDir.empty()) {
+        setup.dataDir = dataDir;
+    }
+    if (level > 0) {
+        setup.level = level;
+    }
+    setup.freeMode = mode == "free";
+    setup.platform = platform;
+    setup.seed = seed;
+    return setup;
+}
 
 // Subcommands whose engine parts have not landed answer honestly instead of pretending.
 int notAvailable(std::ostream& err, const std::string& what) {
@@ -151,7 +167,14 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return notAvailable(err, "play");
     }
     if (runCmd->parsed()) {
-        return notAvailable(err, "run");
+        HeadlessOptions headless;
+        headless.setup = gameSetup(run.dataDir, run.level, run.mode, run.platform, run.seed);
+        headless.autopilot = run.autopilot;
+        if (run.seconds > 0.0) {
+            headless.seconds = run.seconds;
+        }
+        headless.scriptFile = run.script;
+        return runHeadless(headless, gameHooks(), out, err);
     }
     if (saveShow->parsed() || saveWrite->parsed()) {
         const auto status =

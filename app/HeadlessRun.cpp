@@ -1,0 +1,180 @@
+#include "app/HeadlessRun.h"
+
+#include "app/ButtonPress.h"
+#include "app/Cli.h"
+#include "app/InputScript.h"
+
+#include <chrono>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+namespace tw::app {
+
+namespace {
+
+// A run that never reaches a result gives up after this much game time, or after this much
+// simulated real time when game time stands still (a pause, an unanswered rewarded video).
+constexpr double kGiveUpGameSeconds = 1800.0;
+constexpr double kGiveUpRealSeconds = 3600.0;
+constexpr double kProgressEvery = 10.0;
+
+double rounded(double value, double step) {
+    return std::round(value / step) * step;
+}
+
+// Feeds the script's events into the engine as their times come, measured in game time since
+// the current scene loaded.
+class ScriptPlayer {
+public:
+    ScriptPlayer(Engine& engine, InputScript script) : engine_(engine), script_(std::move(script)) {
+        sceneStart_ = engine.time().time();
+        connection_ = engine.scenes().onLoaded(
+            [this](const std::string&, int) { sceneStart_ = engine_.time().time(); });
+    }
+
+    // Plays every event that is due; an error names the script line.
+    std::string playDue() {
+        const double now = engine_.time().time() - sceneStart_;
+        for (; next_ < script_.events.size() && script_.events[next_].time <= now; ++next_) {
+            const ScriptEvent& event = script_.events[next_];
+            if (!play(event)) {
+                return "line " + std::to_string(event.line) + ": " + describeMissing(event);
+            }
+        }
+        return {};
+    }
+
+private:
+    bool play(const ScriptEvent& event) {
+        if (const auto* key = std::get_if<KeyEvent>(&event.action)) {
+            key->down ? engine_.input().pressKey(key->key) : engine_.input().releaseKey(key->key);
+            return true;
+        }
+        if (const auto* click = std::get_if<ClickEvent>(&event.action)) {
+            return clickAt(engine_, click->path);
+        }
+        if (const auto* press = std::get_if<PressEvent>(&event.action)) {
+            return pressBound(engine_, press->component, press->method, press->argument);
+        }
+        const auto& message = std::get<MessageEvent>(event.action);
+        engine_.sendMessage(message.object, message.method, message.argument);
+        return true;
+    }
+
+    static std::string describeMissing(const ScriptEvent& event) {
+        if (const auto* click = std::get_if<ClickEvent>(&event.action)) {
+            return "no button on screen at " + click->path;
+        }
+        const auto& press = std::get<PressEvent>(event.action);
+        return "no button on screen calls " + press.component + "." + press.method +
+               (press.argument ? " " + *press.argument : std::string());
+    }
+
+    Engine& engine_;
+    InputScript script_;
+    std::size_t next_ = 0;
+    double sceneStart_ = 0.0;
+    Connection connection_;
+};
+
+} // namespace
+
+int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ostream& out,
+                std::ostream& err) {
+    std::optional<InputScript> script;
+    if (!options.scriptFile.empty()) {
+        auto parsed = loadInputScript(options.scriptFile);
+        if (!parsed.error.empty()) {
+            err << "tarnwheel: " << options.scriptFile << ": " << parsed.error << '\n';
+            return kExitFailure;
+        }
+        script = std::move(parsed.script);
+    }
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    auto engine = makeGameEngine(options.setup, false);
+    if (const Status started = startGame(*engine, options.setup); !started) {
+        err << "tarnwheel: " << started.message() << '\n';
+        return kExitFailure;
+    }
+    std::optional<ScriptPlayer> player;
+    if (script) {
+        player.emplace(*engine, std::move(*script));
+    }
+    if (options.autopilot && !(hooks.enableAutopilot && hooks.enableAutopilot(*engine))) {
+        err << "tarnwheel: the scene " << engine->scenes().activeName()
+            << " has no level for the autopilot\n";
+        return kExitFailure;
+    }
+
+    const auto has = [&](const auto& hook) { return static_cast<bool>(hook); };
+    const float step = engine->time().fixedDeltaTime();
+    double nextProgress = kProgressEvery;
+    bool result = false;
+    while (!engine->quitRequested()) {
+        if (player) {
+            if (const std::string error = player->playDue(); !error.empty()) {
+                err << "tarnwheel: " << options.scriptFile << ": " << error << '\n';
+                return kExitFailure;
+            }
+        }
+        engine->frame(step);
+        if (engine->time().frameCount() == 1 && !options.autopilot && has(hooks.pressStart)) {
+            hooks.pressStart(*engine);
+        }
+        const double gameSeconds = engine->time().time();
+        result = has(hooks.resultShown) && hooks.resultShown(*engine);
+        if (gameSeconds >= nextProgress) {
+            err << "tarnwheel: " << engine->scenes().activeName() << ", "
+                << static_cast<long>(gameSeconds) << " s of game time, "
+                << engine->time().frameCount() << " frames";
+            if (has(hooks.distanceTravelled)) {
+                err << ", " << static_cast<long>(hooks.distanceTravelled(*engine)) << " m driven";
+            }
+            err << '\n';
+            nextProgress += kProgressEvery;
+        }
+        if (options.seconds ? gameSeconds >= *options.seconds : result) {
+            break;
+        }
+        if (!options.seconds && (gameSeconds >= kGiveUpGameSeconds ||
+                                 engine->time().unscaledTime() >= kGiveUpRealSeconds)) {
+            err << "tarnwheel: no result after " << static_cast<long>(gameSeconds)
+                << " s of game time; giving up\n";
+            break;
+        }
+    }
+    const double wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+    nlohmann::ordered_json report;
+    report["level"] = options.setup.level.value_or(0);
+    report["mode"] = options.setup.freeMode ? "free" : "level";
+    report["scene"] = engine->scenes().activeName();
+    const bool won = result && has(hooks.won) && hooks.won(*engine);
+    report["outcome"] = !result ? "none" : won ? "won" : "lost";
+    report["reason"] = nullptr;
+    if (result && !won && has(hooks.lossReason)) {
+        report["reason"] = hooks.lossReason(*engine);
+    }
+    report["game_seconds"] = rounded(engine->time().time(), 0.001);
+    report["frames"] = engine->time().frameCount();
+    report["wall_seconds"] = rounded(wallSeconds, 0.001);
+    report["distance_m"] =
+        has(hooks.distanceTravelled) ? rounded(hooks.distanceTravelled(*engine), 0.1) : 0.0;
+    const auto record = has(hooks.record) ? hooks.record(*engine) : std::optional<RecordSummary>();
+    for (const char* key : {"gold", "cash", "xpoints", "last_unlocked_level"}) {
+        report[key] = nullptr;
+    }
+    if (record) {
+        report["gold"] = record->gold;
+        report["cash"] = record->cash;
+        report["xpoints"] = record->xpoints;
+        report["last_unlocked_level"] = record->lastUnlockedLevel;
+    }
+    out << report.dump() << '\n';
+    return kExitOk;
+}
+
+} // namespace tw::app

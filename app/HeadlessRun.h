@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/GameStart.h"
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace tw::app {
+
+struct HeadlessOptions {
+    GameSetup setup;
+    bool autopilot = false;
+    // Stop after this many game seconds; without it the run goes on until the result screen opens.
+    std::optional<double> seconds;
+    std::string scriptFile;
+};
+
+// The player's money and progress as the record holds them after the run.
+struct RecordSummary {
+    int gold = 0;
+    int cash = 0;
+    int xpoints = 0;
+    int lastUnlockedLevel = 0;
+};
+
+// What the runner needs to know of the game; the real game's come from the level scene and the
+// save controller, tests put in their own.
+struct GameHooks {
+    // Presses the mission panel's start button; false when the scene has none.
+    std::function<bool(Engine&)> pressStart;
+    // Hands the vehicle to the autopilot (which presses start itself).
+    std::function<bool(Engine&)> enableAutopilot;
+    // Whether the result screen has opened, its outcome and its loss reason.
+    std::function<bool(Engine&)> resultShown;
+    std::function<bool(Engine&)> won;
+    std::function<std::string(Engine&)> lossReason;
+    std::function<double(Engine&)> distanceTravelled;
+    std::function<std::optional<RecordSummary>(Engine&)> record;
+};
+
+// The game's own hooks.
+GameHooks gameHooks();
+
+// Runs the game without a window at fixed steps as fast as the machine allows: progress lines on
+// `err` about once per ten game seconds, one JSON object on `out` at the end. Returns an exit code.
+int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ostream& out,
+                std::ostream& err);
+
+} // namespace tw::app

@@ -1,0 +1,199 @@
+#include "app/HeadlessRun.h"
+
+#include "engine/core/Engine.h"
+#include "engine/harness/TempFolder.h"
+#include "engine/ui/Button.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Stands in for the level: a run that ends `endAfter` game seconds after its start button, won
+// when the up key was held at the end. It counts its own distance at 10 m a second.
+class FakeLevel : public tw::Component {
+    TW_COMPONENT(FakeLevel)
+public:
+    static void describe(tw::TypeBuilder<FakeLevel>& t) {
+        t.field("endAfter", &FakeLevel::endAfter).method("StartGame", &FakeLevel::StartGame);
+    }
+    void StartGame() { started = true; }
+    void fixedUpdate() override {
+        if (!started || over) {
+            return;
+        }
+        driven += 10.0 * engine().time().deltaTime();
+        if ((elapsed += engine().time().deltaTime()) >= endAfter) {
+            over = true;
+            won = engine().input().key("up");
+        }
+    }
+
+    float endAfter = 3.0f;
+    bool started = false;
+    bool over = false;
+    bool won = false;
+    double elapsed = 0.0;
+    double driven = 0.0;
+};
+
+FakeLevel* level(tw::Engine& engine) {
+    return engine.findObjectOfType<FakeLevel>();
+}
+
+tw::app::GameHooks fakeHooks() {
+    tw::app::GameHooks hooks;
+    hooks.pressStart = [](tw::Engine& e) {
+        return level(e) != nullptr && (level(e)->StartGame(), true);
+    };
+    hooks.resultShown = [](tw::Engine& e) { return level(e) != nullptr && level(e)->over; };
+    hooks.won = [](tw::Engine& e) { return level(e)->won; };
+    hooks.lossReason = [](tw::Engine&) { return std::string("超时了！"); };
+    hooks.distanceTravelled = [](tw::Engine& e) {
+        return level(e) != nullptr ? level(e)->driven : 0.0;
+    };
+    return hooks;
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+class HeadlessRunFixture : public testing::Test {
+protected:
+    HeadlessRunFixture() {
+        tw::registerTypes<FakeLevel, tw::ui::Button>();
+        writeFile(resources_.path() / "scenes" / "scenes.json",
+                  R"({"scenes": ["UIScene", "DodoDerudi_Env_Final"]})");
+        writeFile(resources_.path() / "scenes" / "UIScene.json", R"({"objects": []})");
+        setenv("TARNWHEEL_RESOURCE_DIR", resources_.path().c_str(), 1);
+        options_.setup.dataDir = data_.path();
+        options_.setup.level = 2;
+    }
+    ~HeadlessRunFixture() override { unsetenv("TARNWHEEL_RESOURCE_DIR"); }
+
+    void writeLevelScene(float endAfter) {
+        writeFile(resources_.path() / "scenes" / "DodoDerudi_Env_Final.json",
+                  R"({"objects": [{"name": "Level", "id": "level", "components": [
+                        {"type": "FakeLevel", "fields": {"endAfter": )" +
+                      std::to_string(endAfter) + R"(}}]},
+                      {"name": "Panel", "children": [{"name": "Start", "components": [
+                        {"type": "Button", "fields": {"onClick": [{"target": {"ref": "level"},
+                         "component": "FakeLevel", "method": "StartGame"}]}}]}]}]})");
+    }
+
+    std::string writeScript(const std::string& text) {
+        const auto path = data_.path() / "script.txt";
+        writeFile(path, text);
+        return path.string();
+    }
+
+    int run(const tw::app::GameHooks& hooks = fakeHooks()) {
+        out_.str({});
+        err_.str({});
+        return tw::app::runHeadless(options_, hooks, out_, err_);
+    }
+    nlohmann::json report() const { return nlohmann::json::parse(out_.str()); }
+
+    tw::TempFolder resources_;
+    tw::TempFolder data_;
+    tw::app::HeadlessOptions options_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+TEST_F(HeadlessRunFixture, RunsUntilTheResultAndReportsIt) {
+    writeLevelScene(12.0f);
+    ASSERT_EQ(run(), 0) << err_.str();
+    const auto r = report();
+    EXPECT_EQ(r["level"], 2);
+    EXPECT_EQ(r["mode"], "level");
+    EXPECT_EQ(r["scene"], "DodoDerudi_Env_Final");
+    EXPECT_EQ(r["outcome"], "lost");
+    EXPECT_EQ(r["reason"], "超时了！");
+    // Started after the first frame: 12 s of driving end 0.02 s later.
+    EXPECT_NEAR(r["game_seconds"].get<double>(), 12.02, 0.03);
+    EXPECT_NEAR(r["distance_m"].get<double>(), 120.0, 0.5);
+    EXPECT_NEAR(r["frames"].get<double>(), 601, 1);
+    EXPECT_TRUE(r["gold"].is_null()) << "no save controller in this scene";
+    // One progress line at 10 s of game time.
+    EXPECT_NE(err_.str().find("10 s of game time"), std::string::npos) << err_.str();
+    const std::string keys[] = {
+        "level",        "mode",       "scene", "outcome", "reason",  "game_seconds",       "frames",
+        "wall_seconds", "distance_m", "gold",  "cash",    "xpoints", "last_unlocked_level"};
+    std::size_t i = 0;
+    const auto ordered = nlohmann::ordered_json::parse(out_.str());
+    for (const auto& [key, value] : ordered.items()) {
+        ASSERT_LT(i, std::size(keys));
+        EXPECT_EQ(key, keys[i++]);
+    }
+    EXPECT_EQ(i, std::size(keys));
+}
+
+TEST_F(HeadlessRunFixture, SecondsStopTheRunWithoutAResult) {
+    writeLevelScene(100.0f);
+    options_.seconds = 5.0;
+    ASSERT_EQ(run(), 0) << err_.str();
+    const auto r = report();
+    EXPECT_EQ(r["outcome"], "none");
+    EXPECT_TRUE(r["reason"].is_null());
+    EXPECT_NEAR(r["game_seconds"].get<double>(), 5.0, 0.021);
+}
+
+TEST_F(HeadlessRunFixture, ScriptedInputReachesTheGame) {
+    writeLevelScene(2.0f);
+    // Start by pressing the button bound to the start operation, then hold the throttle.
+    options_.scriptFile = writeScript("0 press FakeLevel.StartGame\n0.5 key up down\n");
+    auto hooks = fakeHooks();
+    hooks.pressStart = nullptr;
+    ASSERT_EQ(run(hooks), 0) << err_.str();
+    EXPECT_EQ(report()["outcome"], "won");
+}
+
+struct ScriptFailure {
+    const char* name;
+    const char* script;
+    const char* error;
+};
+
+class HeadlessRunScriptErrors : public HeadlessRunFixture,
+                                public testing::WithParamInterface<ScriptFailure> {};
+
+TEST_P(HeadlessRunScriptErrors, EndTheRunNamingTheLine) {
+    writeLevelScene(5.0f);
+    options_.scriptFile = writeScript(GetParam().script);
+    EXPECT_EQ(run(), 1);
+    EXPECT_NE(err_.str().find(GetParam().error), std::string::npos) << err_.str();
+    EXPECT_TRUE(out_.str().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeadlessRunScriptErrors,
+    testing::Values(ScriptFailure{"malformed", "0 key up down\n1 key up\n",
+                                  "line 2: expected: T key"},
+                    ScriptFailure{"press_without_button", "# none\n1 press FakeLevel.Quit\n",
+                                  "line 2: no button on screen calls FakeLevel.Quit"},
+                    ScriptFailure{"click_without_button", "1 click Panel/Stop\n",
+                                  "line 1: no button on screen at Panel/Stop"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(HeadlessRunFixture, SceneThatIsNotThereFailsInOneLine) {
+    EXPECT_EQ(run(), 1);
+    const std::string error = err_.str();
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    EXPECT_TRUE(out_.str().empty());
+}
+
+TEST_F(HeadlessRunFixture, AutopilotNeedsALevel) {
+    writeLevelScene(5.0f);
+    options_.autopilot = true;
+    EXPECT_EQ(run(), 1);
+    EXPECT_NE(err_.str().find("no level for the autopilot"), std::string::npos);
+}
+
+} // namespace
