@@ -53,8 +53,7 @@ void AdEmpty::describe(TypeBuilder<AdEmpty>& t) {
         .method("Btn_Yes", &AdEmpty::Btn_Yes)
         .method("Btn_DisableShowBanner", &AdEmpty::Btn_DisableShowBanner)
         .method("Btn_EnableShowBanner", &AdEmpty::Btn_EnableShowBanner)
-        .method("Btn_CloseNativeAd", &AdEmpty::Btn_CloseNativeAd)
-        .method("Init", &AdEmpty::Init);
+        .method("Btn_CloseNativeAd", &AdEmpty::Btn_CloseNativeAd);
 }
 
 void AdEmpty::awake() {

@@ -10,7 +10,6 @@ void AdsManager::describe(TypeBuilder<AdsManager>& t) {
         .method("RemoveBanner", &AdsManager::RemoveBanner)
         .method("RequestInterstitial", &AdsManager::RequestInterstitial)
         .method("ShowRewardedAdd", &AdsManager::ShowRewardedAdd)
-        .method("admobRewardedAdCallBack", &AdsManager::admobRewardedAdCallBack)
         .method("ShowPlacementAd", &AdsManager::ShowPlacementAd)
         .method("ShowVideosAd", &AdsManager::ShowVideosAd)
         .method("showChartBoostInterstial", &AdsManager::showChartBoostInterstial)
