@@ -61,8 +61,7 @@ void CharacterController::setStepOffset(float height) {
 void CharacterController::onEnable() {
     PhysicsSystem& system = engine().part<PhysicsSystem>();
     system.add(*this);
-    motor_ = &system.world().createCharacter({transform().position(), transform().rotation()},
-                                             object().layer());
+    motor_ = &system.world().createCharacter(transform().position(), object().layer());
     applySettings();
     stamp_ = transform().worldChangeStamp();
 }
@@ -98,7 +97,6 @@ void CharacterController::syncFromScene() {
     const std::uint64_t stamp = transform().worldChangeStamp();
     if (stamp != stamp_) {
         motor_->setPosition(transform().position());
-        motor_->setRotation(transform().rotation());
         stamp_ = stamp;
     }
 }

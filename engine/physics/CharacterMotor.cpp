@@ -18,8 +18,8 @@ constexpr float kTiny = 1e-5f;
 
 } // namespace
 
-CharacterMotor::CharacterMotor(PhysicsWorld& world, const Pose& pose, int layer)
-    : m_world(world), m_position(pose.position), m_rotation(pose.rotation), m_layer(layer) {
+CharacterMotor::CharacterMotor(PhysicsWorld& world, const Vec3& position, int layer)
+    : m_world(world), m_position(position), m_layer(layer) {
     rebuildShape();
 }
 
@@ -44,7 +44,7 @@ void CharacterMotor::rebuildShape() {
     spec.shape = CapsuleShape{m_settings.radius, m_settings.height, 1};
     spec.centre = m_settings.centre;
     spec.layer = m_layer;
-    m_collider = m_world.createCollider(spec, Pose{m_position, m_rotation});
+    m_collider = m_world.createCollider(spec, Pose{m_position, Quat(1, 0, 0, 0)});
     m_collider->m_character = true;
     m_world.setColliderEnabled(*m_collider, true);
     const float cylinder = std::max(0.0f, m_settings.height - 2.0f * m_settings.radius);
@@ -56,13 +56,8 @@ void CharacterMotor::setPosition(const Vec3& position) {
     place();
 }
 
-void CharacterMotor::setRotation(const Quat& rotation) {
-    m_rotation = rotation;
-    place();
-}
-
 void CharacterMotor::place() {
-    m_world.moveCollider(*m_collider, Pose{m_position, m_rotation});
+    m_world.moveCollider(*m_collider, Pose{m_position, Quat(1, 0, 0, 0)});
 }
 
 bool CharacterMotor::walkable(const Vec3& normal) const {

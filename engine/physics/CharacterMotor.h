@@ -38,18 +38,16 @@ public:
     // Moves by `displacement` as far as the world allows; returns what was touched (Flags).
     int move(const Vec3& displacement);
     bool isGrounded() const { return m_grounded; }
-    // Placement of the figure's object; setting it teleports.
+    // Position of the figure's object; setting it teleports. The capsule never turns.
     Vec3 position() const { return m_position; }
     void setPosition(const Vec3& position);
-    Quat rotation() const { return m_rotation; }
-    void setRotation(const Quat& rotation);
 
     PhysicsCollider& collider() { return *m_collider; }
 
 private:
     friend class PhysicsWorld;
 
-    CharacterMotor(PhysicsWorld& world, const Pose& pose, int layer);
+    CharacterMotor(PhysicsWorld& world, const Vec3& position, int layer);
 
     void rebuildShape();
     void place();
@@ -73,7 +71,6 @@ private:
     std::unique_ptr<btCapsuleShape> m_sweepShape;
     PhysicsCollider* m_collider = nullptr;
     Vec3 m_position;
-    Quat m_rotation;
     int m_layer = 0;
     bool m_grounded = false;
 };

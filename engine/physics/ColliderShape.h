@@ -58,7 +58,7 @@ public:
         std::string error;
     };
 
-    // `scale` is the object's world scale; signs are ignored.
+    // `scale` is the object's world scale; a negative one only mirrors meshes.
     static Result build(const ShapeDesc& desc, const Vec3& scale);
 
     ~ColliderShape();

@@ -40,8 +40,4 @@ void ContactTracker::forget(std::uint64_t collider) {
     });
 }
 
-bool ContactTracker::isInside(std::uint64_t a, std::uint64_t b) const {
-    return m_pairs.contains(Key{std::min(a, b), std::max(a, b)});
-}
-
 } // namespace tw

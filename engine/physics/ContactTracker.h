@@ -38,8 +38,6 @@ public:
     // Drops every pair of a collider that left the world, without an exit.
     void forget(std::uint64_t collider);
 
-    bool isInside(std::uint64_t a, std::uint64_t b) const;
-
 private:
     struct Key {
         std::uint64_t a;

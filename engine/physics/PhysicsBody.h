@@ -96,7 +96,6 @@ public:
     btRigidBody& bullet() { return *m_body; }
     const btRigidBody& bullet() const { return *m_body; }
     const std::vector<PhysicsCollider*>& solidColliders() const { return m_solids; }
-    const std::vector<PhysicsCollider*>& triggerColliders() const { return m_triggers; }
     const std::vector<RaycastWheel*>& wheels() const { return m_wheels; }
 
 private:

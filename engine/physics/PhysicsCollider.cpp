@@ -35,12 +35,4 @@ Pose PhysicsCollider::objectPose() const {
     return toPose(m_objectPose);
 }
 
-void PhysicsCollider::worldBounds(Vec3& min, Vec3& max) const {
-    btVector3 lo;
-    btVector3 hi;
-    m_shape->bullet().getAabb(toBt(objectPose()) * shapeInObject(), lo, hi);
-    min = toVec3(lo);
-    max = toVec3(hi);
-}
-
 } // namespace tw

@@ -49,8 +49,6 @@ public:
     Pose objectPose() const;
     // Placement of the collider's object in its body's object frame.
     Pose poseInBody() const { return toPose(m_inBody); }
-    // Bounds of the collider in the world (Bullet's, margins included).
-    void worldBounds(Vec3& min, Vec3& max) const;
 
 private:
     friend class CharacterMotor;

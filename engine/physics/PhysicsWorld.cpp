@@ -577,9 +577,9 @@ void PhysicsWorld::destroyWheel(RaycastWheel& wheel) {
     std::erase_if(m_wheelList, [&wheel](const auto& w) { return w.get() == &wheel; });
 }
 
-CharacterMotor& PhysicsWorld::createCharacter(const Pose& objectPose, int layer) {
+CharacterMotor& PhysicsWorld::createCharacter(const Vec3& position, int layer) {
     m_characters.push_back(
-        std::unique_ptr<CharacterMotor>(new CharacterMotor(*this, objectPose, layer)));
+        std::unique_ptr<CharacterMotor>(new CharacterMotor(*this, position, layer)));
     return *m_characters.back();
 }
 

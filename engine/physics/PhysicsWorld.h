@@ -88,7 +88,7 @@ public:
     void destroyWheel(RaycastWheel& wheel);
 
     // A character's capsule is a collider of its own, which bodies bump into but never push.
-    CharacterMotor& createCharacter(const Pose& objectPose, int layer);
+    CharacterMotor& createCharacter(const Vec3& position, int layer);
     void destroyCharacter(CharacterMotor& character);
 
     void step(float dt);
@@ -175,7 +175,6 @@ private:
     ContactTracker m_tracker;
     std::vector<ContactEvent> m_events;
     std::vector<PhysicsBody*> m_moved;
-    float m_lastStep = 0.02f;
 
     // Scratch space of gatherEvents, kept to avoid allocating every step.
     struct PendingPair {

@@ -22,7 +22,7 @@ protected:
         s.centre = Vec3(0, 0.9f, 0);
         s.slopeLimit = 45.0f;
         s.stepOffset = 0.3f;
-        figure = &world.createCharacter(Pose{Vec3(0, 0.05f, 0), Quat(1, 0, 0, 0)}, 0);
+        figure = &world.createCharacter(Vec3(0, 0.05f, 0), 0);
         figure->setSettings(s);
     }
 

@@ -78,15 +78,5 @@ INSTANTIATE_TEST_SUITE_P(
                     {"0:enter 1-2", "0:enter 3-4", "1:stay 3-4", "2:exit 3-4"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(ContactTracker, ReportsInsideEitherWayRound) {
-    ContactTracker tracker;
-    std::vector<ContactTracker::Change> changes;
-    const std::vector<Obs> observed{touch12};
-    tracker.update(observed, changes);
-    EXPECT_TRUE(tracker.isInside(1, 2));
-    EXPECT_TRUE(tracker.isInside(2, 1));
-    EXPECT_FALSE(tracker.isInside(1, 3));
-}
-
 } // namespace
 } // namespace tw
