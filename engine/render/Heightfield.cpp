@@ -49,42 +49,58 @@ float Heightfield::heightAt(float x, float z) const {
     return near + (far - near) * fz;
 }
 
-MeshData makeHeightfieldMesh(const Heightfield& field) {
-    MeshData mesh;
+namespace {
+
+Vertex sampleVertex(const Heightfield& field, int c, int r) {
     const float cellX = field.sizeX / static_cast<float>(field.columns - 1);
     const float cellZ = field.sizeZ / static_cast<float>(field.rows - 1);
-    mesh.vertices.reserve(field.heights.size());
-    for (int r = 0; r < field.rows; ++r) {
-        for (int c = 0; c < field.columns; ++c) {
-            const int left = std::max(c - 1, 0);
-            const int right = std::min(c + 1, field.columns - 1);
-            const int back = std::max(r - 1, 0);
-            const int front = std::min(r + 1, field.rows - 1);
-            const float dx = (field.at(right, r) - field.at(left, r)) /
-                             (static_cast<float>(right - left) * cellX);
-            const float dz = (field.at(c, front) - field.at(c, back)) /
-                             (static_cast<float>(front - back) * cellZ);
-            Vertex v;
-            v.position = {static_cast<float>(c) * cellX, field.at(c, r),
-                          static_cast<float>(r) * cellZ};
-            v.normal = glm::normalize(glm::vec3(-dx, 1.0f, -dz));
-            v.uv = {static_cast<float>(c) / static_cast<float>(field.columns - 1) * field.uvTiling,
-                    static_cast<float>(r) / static_cast<float>(field.rows - 1) * field.uvTiling};
-            if (!field.colours.empty()) {
-                v.colour = field.colours[mesh.vertices.size()];
+    const int left = std::max(c - 1, 0);
+    const int right = std::min(c + 1, field.columns - 1);
+    const int back = std::max(r - 1, 0);
+    const int front = std::min(r + 1, field.rows - 1);
+    const float dx =
+        (field.at(right, r) - field.at(left, r)) / (static_cast<float>(right - left) * cellX);
+    const float dz =
+        (field.at(c, front) - field.at(c, back)) / (static_cast<float>(front - back) * cellZ);
+    Vertex v;
+    v.position = {static_cast<float>(c) * cellX, field.at(c, r), static_cast<float>(r) * cellZ};
+    v.normal = glm::normalize(glm::vec3(-dx, 1.0f, -dz));
+    v.uv = {static_cast<float>(c) / static_cast<float>(field.columns - 1) * field.uvTiling,
+            static_cast<float>(r) / static_cast<float>(field.rows - 1) * field.uvTiling};
+    if (!field.colours.empty()) {
+        v.colour =
+            field.colours[static_cast<std::size_t>(r) * static_cast<std::size_t>(field.columns) +
+                          static_cast<std::size_t>(c)];
+    }
+    return v;
+}
+
+} // namespace
+
+std::vector<MeshData> makeHeightfieldTiles(const Heightfield& field, int cellsPerTile) {
+    const int step = std::max(cellsPerTile, 1);
+    std::vector<MeshData> tiles;
+    for (int r0 = 0; r0 < field.rows - 1; r0 += step) {
+        for (int c0 = 0; c0 < field.columns - 1; c0 += step) {
+            const int r1 = std::min(r0 + step, field.rows - 1);
+            const int c1 = std::min(c0 + step, field.columns - 1);
+            MeshData& tile = tiles.emplace_back();
+            for (int r = r0; r <= r1; ++r) {
+                for (int c = c0; c <= c1; ++c) {
+                    tile.vertices.push_back(sampleVertex(field, c, r));
+                }
             }
-            mesh.vertices.push_back(v);
+            const auto stride = static_cast<std::uint32_t>(c1 - c0 + 1);
+            for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(r1 - r0); ++r) {
+                for (std::uint32_t c = 0; c + 1 < stride; ++c) {
+                    const std::uint32_t a = r * stride + c;
+                    const std::uint32_t b = a + stride;
+                    tile.indices.insert(tile.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+                }
+            }
         }
     }
-    const auto stride = static_cast<std::uint32_t>(field.columns);
-    for (std::uint32_t r = 0; r + 1 < static_cast<std::uint32_t>(field.rows); ++r) {
-        for (std::uint32_t c = 0; c + 1 < stride; ++c) {
-            const std::uint32_t a = r * stride + c;
-            const std::uint32_t b = a + stride;
-            mesh.indices.insert(mesh.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
-        }
-    }
-    return mesh;
+    return tiles;
 }
 
 } // namespace tw::render

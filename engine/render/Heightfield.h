@@ -29,8 +29,9 @@ struct Heightfield {
     float heightAt(float x, float z) const;
 };
 
-// The render mesh of a field: one vertex per sample, normals from the neighbouring samples.
-// The field must be valid.
-MeshData makeHeightfieldMesh(const Heightfield& field);
+// The render meshes of a field, in square tiles of at most `cellsPerTile` cells a side so the
+// parts out of view are culled: one vertex per sample (tiles repeat their shared edges),
+// normals from the neighbouring samples. The field must be valid.
+std::vector<MeshData> makeHeightfieldTiles(const Heightfield& field, int cellsPerTile = 32);
 
 } // namespace tw::render

@@ -181,4 +181,19 @@ MeshData makePrimitive(PrimitiveShape shape) {
     return makeBox();
 }
 
+std::optional<MeshData> makeCoarsePrimitive(PrimitiveShape shape) {
+    switch (shape) {
+    case PrimitiveShape::Sphere:
+        return makeSphere(8, 6);
+    case PrimitiveShape::Cylinder:
+        return makeCylinder(8);
+    case PrimitiveShape::Capsule:
+        return makeCapsule(8, 3);
+    case PrimitiveShape::Box:
+    case PrimitiveShape::Plane:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace tw::render

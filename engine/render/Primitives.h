@@ -15,10 +15,13 @@ enum class PrimitiveShape { Box, Sphere, Cylinder, Capsule, Plane };
 std::optional<PrimitiveShape> primitiveShapeFromName(std::string_view name);
 
 MeshData makeBox();
-MeshData makeSphere(int segments = 24, int rings = 16);
-MeshData makeCylinder(int segments = 24);
-MeshData makeCapsule(int segments = 24, int rings = 8);
+MeshData makeSphere(int segments = 16, int rings = 10);
+MeshData makeCylinder(int segments = 16);
+MeshData makeCapsule(int segments = 16, int rings = 5);
 MeshData makePlane(int subdivisions = 10);
 MeshData makePrimitive(PrimitiveShape shape);
+// The same shape with fewer facets, for objects far enough away that nobody sees the
+// difference; nothing for shapes without round parts.
+std::optional<MeshData> makeCoarsePrimitive(PrimitiveShape shape);
 
 } // namespace tw::render

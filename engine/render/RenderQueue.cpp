@@ -42,7 +42,8 @@ void RenderQueue::prepare(const ViewParams& view) {
         if (!frustum.intersectsSphere(e.centre, e.radius)) {
             continue;
         }
-        visible_.push_back({i, distance});
+        const bool far = e.item.farMesh != nullptr && distance > e.item.farDistance;
+        visible_.push_back({i, distance, far ? e.item.farMesh : e.item.mesh});
     }
     culled_ = entries_.size() - visible_.size();
 
@@ -55,8 +56,8 @@ void RenderQueue::prepare(const ViewParams& view) {
         if (x.transparent) {
             return a.distance > b.distance;
         }
-        if (x.mesh != y.mesh) {
-            return std::less<>()(x.mesh, y.mesh);
+        if (a.mesh != b.mesh) {
+            return std::less<>()(a.mesh, b.mesh);
         }
         if (x.texture != y.texture) {
             return std::less<>()(x.texture, y.texture);
@@ -68,9 +69,9 @@ void RenderQueue::prepare(const ViewParams& view) {
     for (const Visible& v : visible_) {
         const DrawItem& item = entries_[v.entry].item;
         Batch* last = batches_.empty() ? nullptr : &batches_.back();
-        if (last == nullptr || last->mesh != item.mesh || last->texture != item.texture ||
+        if (last == nullptr || last->mesh != v.mesh || last->texture != item.texture ||
             last->transparent != item.transparent) {
-            batches_.push_back({item.mesh, item.texture, item.transparent,
+            batches_.push_back({v.mesh, item.texture, item.transparent,
                                 static_cast<std::uint32_t>(instances_.size()), 0});
             last = &batches_.back();
         }

@@ -17,6 +17,9 @@ using Rgba8 = std::array<std::uint8_t, 4>;
 // One mesh to draw this frame.
 struct DrawItem {
     const GpuMesh* mesh = nullptr;
+    // Drawn instead of `mesh` beyond `farDistance` from the camera, when set.
+    const GpuMesh* farMesh = nullptr;
+    float farDistance = 0.0f;
     const Texture* texture = nullptr; // null draws the plain colour
     glm::mat4 world{1.0f};
     Rgba8 colour{255, 255, 255, 255};
@@ -73,6 +76,7 @@ private:
     struct Visible {
         std::uint32_t entry;
         float distance;
+        const GpuMesh* mesh; // the detail chosen for this view
     };
 
     std::vector<Entry> entries_;

@@ -42,10 +42,8 @@ void enableInstanceAttributes() {
 } // namespace
 
 Renderer::~Renderer() {
-    if (instanceBuffer_ != 0) {
-        gl.DeleteBuffers(1, &instanceBuffer_);
+    if (emptyVertexArray_ != 0) {
         gl.DeleteBuffers(1, &particleCorners_);
-        gl.DeleteBuffers(1, &particleBuffer_);
         gl.DeleteVertexArrays(1, &emptyVertexArray_);
         gl.DeleteVertexArrays(1, &particleVertexArray_);
     }
@@ -77,7 +75,8 @@ bool Renderer::init(std::string& error) {
     particleU_ = {particle_.uniform("uViewProjection"), particle_.uniform("uCameraRight"),
                   particle_.uniform("uCameraUp")};
 
-    gl.GenBuffers(1, &instanceBuffer_);
+    instances_.create();
+    particles_.create();
     gl.GenVertexArrays(1, &emptyVertexArray_);
 
     // Particles: four shared corners, per-instance centre+size and colour.
@@ -85,13 +84,12 @@ bool Renderer::init(std::string& error) {
                              -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
     gl.GenVertexArrays(1, &particleVertexArray_);
     gl.GenBuffers(1, &particleCorners_);
-    gl.GenBuffers(1, &particleBuffer_);
     gl.BindVertexArray(particleVertexArray_);
     gl.BindBuffer(GL_ARRAY_BUFFER, particleCorners_);
     gl.BufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
     gl.EnableVertexAttribArray(0);
     gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    gl.BindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, particles_.id());
     constexpr auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
     gl.EnableVertexAttribArray(1);
     gl.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
@@ -175,9 +173,7 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
     if (instances.empty()) {
         return;
     }
-    gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
-                  instances.data(), GL_STREAM_DRAW);
+    instances_.fill(GL_ARRAY_BUFFER, instances.data(), instances.size() * sizeof(InstanceData));
 
     const glm::mat4 viewProjection = target.view.projection * target.view.view;
     const glm::vec3 toLight = -glm::normalize(lighting.sun.direction);
@@ -220,7 +216,7 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
             boundMesh = batch.mesh;
             gl.BindVertexArray(boundMesh->vertexArray());
             // The instance attributes read the shared instance buffer, not the mesh's own.
-            gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+            gl.BindBuffer(GL_ARRAY_BUFFER, instances_.id());
             enableInstanceAttributes();
         }
         if (batch.texture != boundTexture) {
@@ -259,10 +255,7 @@ void Renderer::drawParticles(const ViewTarget& target, std::vector<ParticleInsta
     gl.Uniform3f(particleU_.right, right.x, right.y, right.z);
     gl.Uniform3f(particleU_.up, up.x, up.y, up.z);
     gl.BindVertexArray(particleVertexArray_);
-    gl.BindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-    gl.BufferData(GL_ARRAY_BUFFER,
-                  static_cast<GLsizeiptr>(particles.size() * sizeof(ParticleInstance)),
-                  particles.data(), GL_STREAM_DRAW);
+    particles_.fill(GL_ARRAY_BUFFER, particles.data(), particles.size() * sizeof(ParticleInstance));
     gl.Enable(GL_DEPTH_TEST);
     gl.Disable(GL_CULL_FACE);
     gl.DepthMask(GL_FALSE);

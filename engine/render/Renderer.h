@@ -3,6 +3,7 @@
 #include "engine/render/GpuMesh.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/StreamBuffer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UiRenderer.h"
 
@@ -103,11 +104,11 @@ private:
         GLint viewProjection, right, up;
     } particleU_{};
 
-    GLuint instanceBuffer_ = 0;
+    StreamBuffer instances_;
+    StreamBuffer particles_;
     GLuint emptyVertexArray_ = 0;
     GLuint particleVertexArray_ = 0;
     GLuint particleCorners_ = 0;
-    GLuint particleBuffer_ = 0;
     std::unique_ptr<Texture> white_;
     UiRenderer ui_;
 

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
 namespace tw::render {
@@ -63,6 +64,7 @@ const GpuMesh* SceneRenderer::mesh(Engine& engine, std::uint32_t id) {
         return nullptr;
     }
     growTo(meshes_, id);
+    growTo(coarseMeshes_, id);
     if (meshTried_.size() <= id) {
         meshTried_.resize(static_cast<std::size_t>(id) + 1, false);
     }
@@ -77,6 +79,9 @@ const GpuMesh* SceneRenderer::mesh(Engine& engine, std::uint32_t id) {
             ok = shape.has_value();
             if (ok) {
                 data = makePrimitive(*shape);
+                if (const auto coarse = makeCoarsePrimitive(*shape)) {
+                    coarseMeshes_[id] = std::make_unique<GpuMesh>(*coarse);
+                }
             } else {
                 error = "no built-in shape \"" + source.substr(6) + "\"";
             }
@@ -131,6 +136,14 @@ void SceneRenderer::gather(Engine& engine) {
         item.mesh = mesh(engine, r.meshId());
         item.texture = texture(engine, r.textureId());
         item.world = r.transform().localToWorld();
+        if (item.mesh != nullptr && coarseMeshes_[r.meshId()] != nullptr) {
+            item.farMesh = coarseMeshes_[r.meshId()].get();
+            // Beyond this an object spans less than about 30 pixels of a 720-pixel view.
+            const float scale = std::max({glm::length(glm::vec3(item.world[0])),
+                                          glm::length(glm::vec3(item.world[1])),
+                                          glm::length(glm::vec3(item.world[2]))});
+            item.farDistance = 30.0f * item.mesh->boundingRadius() * scale;
+        }
         item.colour = toRgba8(r.color);
         item.layer = r.object().layer();
         item.transparent = r.transparent || r.color.a < 1.0f;
@@ -142,29 +155,34 @@ void SceneRenderer::gather(Engine& engine) {
             return;
         }
         Dynamic& d = dynamic_[t.id()];
-        if (!d.mesh || d.revision != t.revision()) {
-            d.mesh = std::make_unique<GpuMesh>(makeHeightfieldMesh(*field));
+        if (d.meshes.empty() || d.revision != t.revision()) {
+            d.meshes.clear();
+            for (const MeshData& tile : makeHeightfieldTiles(*field)) {
+                d.meshes.push_back(std::make_unique<GpuMesh>(tile));
+            }
             d.revision = t.revision();
         }
         d.lastFrame = frame_;
         DrawItem item;
-        item.mesh = d.mesh.get();
         item.texture = texture(engine, t.textureId());
         item.world = t.transform().localToWorld();
         item.layer = t.object().layer();
-        queue_.add(item);
+        for (const auto& tile : d.meshes) {
+            item.mesh = tile.get();
+            queue_.add(item);
+        }
     });
     engine.each<SkidMarks>([&](SkidMarks& s) {
         SkidMarkStrip& strip = s.strip();
         Dynamic& d = dynamic_[s.id()];
-        if (!d.mesh) {
-            d.mesh = std::make_unique<GpuMesh>(strip.mesh(), true);
+        if (d.meshes.empty()) {
+            d.meshes.push_back(std::make_unique<GpuMesh>(strip.mesh(), true));
         } else if (strip.changed()) {
-            d.mesh->upload(strip.mesh());
+            d.meshes.front()->upload(strip.mesh());
         }
         d.lastFrame = frame_;
         DrawItem item;
-        item.mesh = d.mesh.get();
+        item.mesh = d.meshes.front().get();
         item.colour = toRgba8(s.color);
         item.layer = s.object().layer();
         item.transparent = true;

@@ -42,7 +42,7 @@ public:
 
 private:
     struct Dynamic {
-        std::unique_ptr<GpuMesh> mesh;
+        std::vector<std::unique_ptr<GpuMesh>> meshes;
         std::uint32_t revision = 0;
         std::uint64_t lastFrame = 0;
     };
@@ -57,6 +57,7 @@ private:
     UiSource uiSource_;
     // Indexed by the process-wide mesh and texture numbers; null until built or when broken.
     std::vector<std::unique_ptr<GpuMesh>> meshes_;
+    std::vector<std::unique_ptr<GpuMesh>> coarseMeshes_;
     std::vector<std::unique_ptr<Texture>> textures_;
     std::vector<bool> meshTried_;
     std::vector<bool> textureTried_;

@@ -2,6 +2,8 @@
 
 namespace tw::render::shaders {
 
+// Lit per vertex: the software renderer pays for every value passed to the fragments, and
+// the game's low-poly shapes look the same lit at their corners.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -14,10 +16,13 @@ layout(location = 7) in vec4 aModel3;
 layout(location = 8) in vec4 aInstanceColour;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
-out vec3 vNormal;
+uniform vec3 uLightDirection; // towards the light
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+uniform vec3 uFogRange; // start, end, 1 when fog is on
 out vec2 vUv;
 out vec4 vColour;
-out vec3 vToCamera;
+out float vFog;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -25,37 +30,30 @@ void main() {
     // the squared column lengths gives without a matrix inverse per vertex.
     vec3 scale2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
                        dot(aModel2.xyz, aModel2.xyz));
-    vNormal = mat3(model) * (aNormal / scale2);
+    vec3 n = normalize(mat3(model) * (aNormal / scale2));
+    float diffuse = max(dot(n, uLightDirection), 0.0);
+    vec4 base = aColour * aInstanceColour;
+    vColour = vec4(base.rgb * (uAmbient + uLightColour * diffuse), base.a);
     vUv = aUv;
-    vColour = aColour * aInstanceColour;
-    vToCamera = uCameraPosition - world.xyz;
+    vFog = 0.0;
+    if (uFogRange.z > 0.5) {
+        vFog = clamp((length(uCameraPosition - world.xyz) - uFogRange.x) /
+                         max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    }
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const kLitFragment = R"(
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColour;
-in vec3 vToCamera;
+in float vFog;
 uniform sampler2D uTexture;
-uniform vec3 uLightDirection; // towards the light
-uniform vec3 uLightColour;
-uniform vec3 uAmbient;
-uniform vec3 uFogRange; // start, end, 1 when fog is on
 uniform vec3 uFogColour;
 layout(location = 0) out vec4 outColour;
 void main() {
-    vec4 base = texture(uTexture, vUv) * vColour;
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uLightDirection), 0.0);
-    vec3 lit = base.rgb * (uAmbient + uLightColour * diffuse);
-    float fog = 0.0;
-    if (uFogRange.z > 0.5) {
-        fog = clamp((length(vToCamera) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001),
-                    0.0, 1.0);
-    }
-    outColour = vec4(mix(lit, uFogColour, fog), base.a);
+    vec4 c = texture(uTexture, vUv) * vColour;
+    outColour = vec4(mix(c.rgb, uFogColour, vFog), c.a);
 }
 )";
 

@@ -21,8 +21,6 @@ const void* offsetOf(std::size_t bytes) {
 UiRenderer::~UiRenderer() {
     if (vertexArray_ != 0) {
         gl.DeleteVertexArrays(1, &vertexArray_);
-        gl.DeleteBuffers(1, &vertexBuffer_);
-        gl.DeleteBuffers(1, &indexBuffer_);
     }
 }
 
@@ -34,10 +32,10 @@ bool UiRenderer::init(std::string& error) {
     screenSize_ = program_.uniform("uScreenSize");
     textureUnit_ = program_.uniform("uTexture");
     gl.GenVertexArrays(1, &vertexArray_);
-    gl.GenBuffers(1, &vertexBuffer_);
-    gl.GenBuffers(1, &indexBuffer_);
+    vertices_.create();
+    indices_.create();
     gl.BindVertexArray(vertexArray_);
-    gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, vertices_.id());
     constexpr auto stride = static_cast<GLsizei>(sizeof(ui::UiVertex));
     gl.EnableVertexAttribArray(0);
     gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, offsetOf(offsetof(ui::UiVertex, x)));
@@ -46,7 +44,7 @@ bool UiRenderer::init(std::string& error) {
     gl.EnableVertexAttribArray(2);
     gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                            offsetOf(offsetof(ui::UiVertex, r)));
-    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.id());
     gl.BindVertexArray(0);
     return true;
 }
@@ -84,13 +82,11 @@ int UiRenderer::draw(const ui::UiDrawList& list, int targetWidth, int targetHeig
     gl.Uniform1i(textureUnit_, 0);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindVertexArray(vertexArray_);
-    gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    gl.BufferData(GL_ARRAY_BUFFER,
-                  static_cast<GLsizeiptr>(list.vertices.size() * sizeof(ui::UiVertex)),
-                  list.vertices.data(), GL_STREAM_DRAW);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                  static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
-                  list.indices.data(), GL_STREAM_DRAW);
+    vertices_.fill(GL_ARRAY_BUFFER, list.vertices.data(),
+                   list.vertices.size() * sizeof(ui::UiVertex));
+    // The vertex array is bound, so this also sets its element buffer.
+    indices_.fill(GL_ELEMENT_ARRAY_BUFFER, list.indices.data(),
+                  list.indices.size() * sizeof(std::uint32_t));
     int calls = 0;
     for (const ui::UiBatch& batch : list.batches) {
         // A batch reaching past the index list is the producer's bug; skip it, never read past.

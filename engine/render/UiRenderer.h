@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/StreamBuffer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -37,8 +38,8 @@ private:
     GLint screenSize_ = -1;
     GLint textureUnit_ = -1;
     GLuint vertexArray_ = 0;
-    GLuint vertexBuffer_ = 0;
-    GLuint indexBuffer_ = 0;
+    StreamBuffer vertices_;
+    StreamBuffer indices_;
     std::unordered_map<std::uint32_t, Cached> cache_;
     std::uint64_t frame_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <malloc.h>
 
 namespace tw::window {
 
@@ -43,10 +44,23 @@ SDL_GLContext createContext(SDL_Window* window, bool es) {
     return SDL_GL_CreateContext(window);
 }
 
+// Mesa's software renderer allocates and frees scratch buffers of megabytes for every frame.
+// By default the C library hands such memory back to the kernel at once and takes it again
+// (zeroed) on the next frame, which costs more than the drawing. Keep it in the process.
+void keepFreedMemoryForReuse() {
+    static const bool done = [] {
+        constexpr int kBytes = 256 * 1024 * 1024;
+        return mallopt(M_TRIM_THRESHOLD, kBytes) == 1 &&
+               mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) == 1;
+    }();
+    static_cast<void>(done);
+}
+
 } // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
     keepGlDriverLoaded();
+    keepFreedMemoryForReuse();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;

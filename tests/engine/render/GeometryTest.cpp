@@ -90,7 +90,9 @@ TEST(HeightfieldTest, SamplesBilinearlyAndClampsAtTheEdges) {
 
 TEST(HeightfieldTest, MeshFollowsTheHeightsWithSlopeNormals) {
     const Heightfield f = slopeField();
-    const MeshData mesh = makeHeightfieldMesh(f);
+    const auto tiles = makeHeightfieldTiles(f);
+    ASSERT_EQ(tiles.size(), 1u);
+    const MeshData& mesh = tiles.front();
     ASSERT_EQ(mesh.vertices.size(), 6u);
     EXPECT_EQ(mesh.indices.size(), 2u * 2u * 3u);
     EXPECT_EQ(mesh.vertices[5].position, glm::vec3(2.0f, 2.0f, 1.0f));
@@ -110,9 +112,39 @@ TEST(HeightfieldTest, VertexColoursAreCarriedPerSample) {
     Heightfield f = slopeField();
     f.colours.assign(6, {10, 20, 30, 255});
     f.colours[4] = {200, 100, 50, 255};
-    const MeshData mesh = makeHeightfieldMesh(f);
+    const MeshData mesh = makeHeightfieldTiles(f).front();
     EXPECT_EQ(mesh.vertices[4].colour, (std::array<std::uint8_t, 4>{200, 100, 50, 255}));
     EXPECT_EQ(mesh.vertices[0].colour, (std::array<std::uint8_t, 4>{10, 20, 30, 255}));
+}
+
+// Tiles cover every cell exactly once and meet on shared edges.
+TEST(HeightfieldTest, TilesSplitTheFieldWithoutGapsOrOverlaps) {
+    Heightfield f;
+    f.columns = 6; // 5 × 4 cells in tiles of 2: 3 × 2 tiles, the last ones narrower
+    f.rows = 5;
+    f.sizeX = 5.0f;
+    f.sizeZ = 4.0f;
+    for (int i = 0; i < 30; ++i) {
+        f.heights.push_back(static_cast<float>(i % 7));
+    }
+    const auto tiles = makeHeightfieldTiles(f, 2);
+    ASSERT_EQ(tiles.size(), 6u);
+    std::size_t triangles = 0;
+    float area = 0.0f;
+    for (const MeshData& tile : tiles) {
+        triangles += tile.indices.size() / 3;
+        for (std::size_t i = 0; i < tile.indices.size(); i += 3) {
+            const glm::vec3 a = tile.vertices[tile.indices[i]].position;
+            const glm::vec3 b = tile.vertices[tile.indices[i + 1]].position;
+            const glm::vec3 c = tile.vertices[tile.indices[i + 2]].position;
+            area += glm::cross(b - a, c - a).y * 0.5f; // area seen from above
+        }
+        for (const Vertex& v : tile.vertices) {
+            EXPECT_FLOAT_EQ(v.position.y, f.heightAt(v.position.x, v.position.z));
+        }
+    }
+    EXPECT_EQ(triangles, 5u * 4u * 2u);
+    EXPECT_NEAR(area, 20.0f, 1e-4f);
 }
 
 struct BadField {

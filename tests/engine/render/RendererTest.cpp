@@ -203,6 +203,27 @@ TEST_F(RendererTest, SameMeshAndTextureShareOneInstancedDrawCall) {
     EXPECT_EQ(renderer.stats().drawCalls, 3);
 }
 
+TEST_F(RendererTest, FarObjectsUseTheirCoarseMeshFromTheirDistanceOn) {
+    GpuMesh coarse(makeCoarsePrimitive(PrimitiveShape::Sphere).value());
+    for (float z : {5.0f, 20.0f, 60.0f}) {
+        DrawItem item = boxAt({0, 0, z}, 1.0f, {255, 0, 0, 255});
+        item.mesh = sphere.get();
+        item.farMesh = &coarse;
+        item.farDistance = 30.0f;
+        queue.add(item);
+    }
+    ViewParams v = lookAt({0, 0, 0}, {0, 0, 1});
+    queue.prepare(v);
+    ASSERT_EQ(queue.batches().size(), 2u);
+    std::size_t near = 0;
+    std::size_t far = 0;
+    for (const Batch& b : queue.batches()) {
+        (b.mesh == &coarse ? far : near) += b.instanceCount;
+    }
+    EXPECT_EQ(near, 2u);
+    EXPECT_EQ(far, 1u);
+}
+
 TEST_F(RendererTest, TransparentItemsBlendOverOpaqueOnes) {
     queue.add(boxAt({0, 0, 0}, 1.0f, {255, 0, 0, 255}));
     DrawItem glass = boxAt({0, 0, 1.5f}, 1.0f, {0, 0, 255, 128});

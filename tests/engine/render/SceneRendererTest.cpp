@@ -217,7 +217,7 @@ TEST_F(SceneRendererTest, LayerViewDistancesOfTheCameraCullFarObjects) {
     EXPECT_TRUE(reddish(frame().pixel(40, 30)));
 }
 
-TEST_F(SceneRendererTest, ThousandsOfCopiesTakeOneDrawCallPerMesh) {
+TEST_F(SceneRendererTest, ThousandsOfCopiesTakeOneDrawCallPerMeshAndDetail) {
     for (int i = 0; i < 2000; ++i) {
         MeshRenderer& r =
             box("Crate",
@@ -229,7 +229,7 @@ TEST_F(SceneRendererTest, ThousandsOfCopiesTakeOneDrawCallPerMesh) {
     }
     camera("Main Camera", {0, 20, -10}, {0, 0, 30});
     frame();
-    EXPECT_EQ(renderer.stats().drawCalls, 3) << "sky, boxes, cylinders";
+    EXPECT_EQ(renderer.stats().drawCalls, 4) << "sky, boxes, near and far cylinders";
     EXPECT_EQ(renderer.stats().instances + renderer.stats().culled, 2000);
 }
 
