@@ -21,7 +21,6 @@ public:
     void cancelAll(const Component& owner);
     bool pending(const Component& owner, std::string_view method) const;
     bool pending(const Component& owner) const;
-    std::size_t size() const { return calls_.size(); }
 
     // Runs the calls due at game time `now` in frame `frame`.
     void run(double now, std::uint64_t frame);

@@ -30,7 +30,6 @@ public:
     virtual bool isString() const = 0;
     virtual bool isArray() const = 0;
     virtual bool isObject() const = 0;
-    virtual bool isInteger() const = 0;
 
     virtual bool boolean() = 0;
     virtual std::int64_t integer() = 0;

@@ -29,7 +29,6 @@ public:
         }
     }
     bool contains(const Component& component) const { return component.hookSlots_[kind_] >= 0; }
-    std::size_t size() const { return items_.size(); }
 
     template <class Call> void run(Call&& call) {
         const std::size_t count = items_.size();

@@ -32,7 +32,6 @@ public:
     bool keyDown(std::string_view key) const { return contains(pressed_, key); }
     bool keyUp(std::string_view key) const { return contains(released_, key); }
     bool key(std::string_view key) const { return contains(held_, key); }
-    bool anyKeyDown() const { return !pressed_.empty(); }
 
     std::size_t touchCount() const { return touches_.size(); }
     const Touch& touch(std::size_t index) const { return touches_.at(index); }

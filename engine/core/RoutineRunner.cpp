@@ -52,11 +52,6 @@ bool RoutineRunner::running(RoutineId id) const {
                        [id](const auto& e) { return e->id == id && e->handle; });
 }
 
-std::size_t RoutineRunner::size() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                                  [](const auto& e) { return bool(e->handle); }));
-}
-
 bool RoutineRunner::ready(const Entry& entry, const Time& time) const {
     const RoutineWait& wait = entry.handle.promise().wait;
     if (wait.frame >= time.frameCount()) {

@@ -25,7 +25,6 @@ public:
     void stopAll(const Component& owner);
     void stopEverything();
     bool running(RoutineId id) const;
-    std::size_t size() const;
 
     // Resumes every routine whose wait is over (those started during this pass wait for the
     // next one).

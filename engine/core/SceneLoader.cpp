@@ -128,7 +128,6 @@ public:
     bool isString() const override { return top().is_string(); }
     bool isArray() const override { return top().is_array(); }
     bool isObject() const override { return top().is_object(); }
-    bool isInteger() const override { return top().is_number_integer(); }
 
     bool boolean() override {
         if (!top().is_boolean()) {
