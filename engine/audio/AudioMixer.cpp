@@ -9,6 +9,9 @@ namespace {
 float clampVolume(float v) {
     return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
 }
+float clampPitch(float p) {
+    return std::isfinite(p) ? std::clamp(p, kMinPitch, kMaxPitch) : 1.0f;
+}
 } // namespace
 
 AudioMixer::AudioMixer(int outputRate) : outputRate_(std::max(outputRate, 1)) {}
@@ -23,7 +26,8 @@ VoiceId AudioMixer::play(std::shared_ptr<const AudioClip> clip, const VoiceSetti
     if (nextId_ == 0) {
         nextId_ = 1;
     }
-    voice.step = static_cast<double>(clip->sampleRate) / outputRate_;
+    voice.rate = static_cast<double>(clip->sampleRate) / outputRate_;
+    voice.step = voice.rate * clampPitch(settings.pitch);
     voice.clip = std::move(clip);
     voice.volume = clampVolume(settings.volume);
     voice.loop = settings.loop;
@@ -58,6 +62,13 @@ void AudioMixer::setVolume(VoiceId voice, float volume) {
     std::lock_guard lock(mutex_);
     if (Voice* v = find(voice)) {
         v->volume = clampVolume(volume);
+    }
+}
+
+void AudioMixer::setPitch(VoiceId voice, float pitch) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = find(voice)) {
+        v->step = v->rate * clampPitch(pitch);
     }
 }
 

@@ -15,7 +15,12 @@ struct VoiceSettings {
     float volume = 1.0f; // clamped to 0..1
     bool loop = false;
     double delaySeconds = 0.0; // silence before the clip starts, counted in output samples
+    float pitch = 1.0f;        // playback speed, which raises or lowers the pitch with it
 };
+
+// The playback speeds a voice accepts; others are clamped to them.
+inline constexpr float kMinPitch = 0.1f;
+inline constexpr float kMaxPitch = 4.0f;
 
 // Mixes playing clips into interleaved stereo float frames at the output rate. Clips of other
 // rates are resampled linearly; mono clips go to both sides. The SDL audio thread calls mix()
@@ -29,6 +34,7 @@ public:
     void stopAll();
     void setVolume(VoiceId voice, float volume);
     void setLoop(VoiceId voice, bool loop);
+    void setPitch(VoiceId voice, float pitch);
     // True from play() until the clip ends or is stopped, the delay included.
     bool isPlaying(VoiceId voice) const;
     // Seconds into the clip; 0 while still delayed or when not playing.
@@ -52,6 +58,7 @@ private:
         bool loop = false;
         std::int64_t delayFrames = 0;
         double position = 0.0; // in clip frames
+        double rate = 1.0;     // clip frames per output frame at pitch 1
         double step = 1.0;     // clip frames per output frame
     };
     Voice* find(VoiceId voice);

@@ -12,6 +12,7 @@ namespace tw::audio {
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {
     t.field("clip", &AudioSource::clip)
         .field("volume", &AudioSource::volume_)
+        .field("pitch", &AudioSource::pitch_)
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("spatialBlend", &AudioSource::spatialBlend)
@@ -40,6 +41,17 @@ void AudioSource::setLoop(bool value) {
     }
 }
 
+float AudioSource::pitch() const {
+    return std::isfinite(pitch_) ? std::clamp(pitch_, kMinPitch, kMaxPitch) : 1.0f;
+}
+
+void AudioSource::setPitch(float pitch) {
+    pitch_ = std::isfinite(pitch) ? std::clamp(pitch, kMinPitch, kMaxPitch) : 1.0f;
+    if (voice_ != 0) {
+        engine().part<AudioSystem>().mixer().setPitch(voice_, pitch_);
+    }
+}
+
 float AudioSource::heardVolume() const {
     const float blend = std::clamp(spatialBlend, 0.0f, 1.0f);
     return volume() * (1.0f - blend + blend * distanceGain_);
@@ -60,7 +72,8 @@ void AudioSource::startVoice(double delaySeconds) {
         }
     }
     if (loaded_) {
-        voice_ = audio.mixer().play(loaded_, VoiceSettings{heardVolume(), loop, delaySeconds});
+        voice_ =
+            audio.mixer().play(loaded_, VoiceSettings{heardVolume(), loop, delaySeconds, pitch()});
     }
 }
 

@@ -29,6 +29,9 @@ public:
     float volume() const;
     void setVolume(float volume);
     void setLoop(bool value);
+    // Playback speed (the engine sound follows the revs with it), kept within 0.1..4.
+    float pitch() const;
+    void setPitch(float pitch);
 
     // Starts the clip from its beginning (again, if it is playing).
     void play();
@@ -51,6 +54,7 @@ private:
     void startVoice(double delaySeconds);
 
     float volume_ = 1.0f;
+    float pitch_ = 1.0f;
     float distanceGain_ = 1.0f;
     std::shared_ptr<const AudioClip> loaded_;
     std::string loadedName_;

@@ -18,8 +18,11 @@ public:
 
     bool isInteractable() const { return interactable; }
     void setInteractable(bool value) { interactable = value; }
-    // Held down by a finger or the mouse that is still over it.
+    // Held by a finger (or the mouse) that went down on it and is over it now: the pressed look.
     bool isPressed() const { return pressed_; }
+    // Held by a finger that went down on it, wherever that finger is now: on-screen driving
+    // controls hold while any such finger stays down.
+    bool isHeld() const { return held_; }
 
     // What a completed click does (a press and a release on it); only called by the event
     // system, or by press(), while active and interactable.
@@ -44,6 +47,7 @@ protected:
 private:
     friend class UiSystem;
     bool pressed_ = false;
+    bool held_ = false;
 };
 
 } // namespace tw::ui

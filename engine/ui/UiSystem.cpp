@@ -47,7 +47,7 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine), pictures_(engine.assetFold
 
 UiSystem::~UiSystem() = default;
 
-void UiSystem::layout(float width, float height, UiDrawListBuilder* draw) {
+void UiSystem::layout(float width, float height, UiDrawListBuilder* draw, bool recordRects) {
     hits_.clear();
     std::vector<Canvas*> canvases;
     engine_.each<Canvas>([&](Canvas& canvas) {
@@ -61,19 +61,19 @@ void UiSystem::layout(float width, float height, UiDrawListBuilder* draw) {
     for (Canvas* canvas : canvases) {
         const CanvasScale fit =
             fitCanvas(width, height, canvas->referenceResolution.x, canvas->referenceResolution.y);
-        layoutObject(canvas->object(), fit.canvas, fit.scale, draw, true);
+        layoutObject(canvas->object(), fit.canvas, fit.scale, draw, true, recordRects);
     }
 }
 
 void UiSystem::layoutObject(SceneObject& object, const UiRect& parent, float scale,
-                            UiDrawListBuilder* draw, bool isCanvasRoot) {
+                            UiDrawListBuilder* draw, bool isCanvasRoot, bool recordRects) {
     UiRect rect = parent;
     RectTransform* rectTransform = object.getComponent<RectTransform>();
     if (rectTransform != nullptr && !isCanvasRoot) {
         rect = resolveRect(rectTransform->layout(), parent);
     }
     const UiRect pixels = scaled(rect, scale);
-    if (rectTransform != nullptr) {
+    if (rectTransform != nullptr && recordRects) {
         rectTransform->screenRect_ = pixels;
     }
     const auto selectables = object.getComponents<Selectable>();
@@ -100,7 +100,7 @@ void UiSystem::layoutObject(SceneObject& object, const UiRect& parent, float sca
     }
     for (Transform* child : object.transform().children()) {
         if (child->object().activeInHierarchy()) {
-            layoutObject(child->object(), rect, scale, draw, false);
+            layoutObject(child->object(), rect, scale, draw, false, recordRects);
         }
     }
 }
@@ -108,7 +108,9 @@ void UiSystem::layoutObject(SceneObject& object, const UiRect& parent, float sca
 const UiDrawList& UiSystem::buildDrawList(int width, int height) {
     drawList_.clear();
     UiDrawListBuilder builder(drawList_);
-    layout(static_cast<float>(width), static_cast<float>(height), &builder);
+    const Vec2 screen = engine_.screenSize();
+    layout(static_cast<float>(width), static_cast<float>(height), &builder,
+           static_cast<float>(width) == screen.x && static_cast<float>(height) == screen.y);
     return drawList_;
 }
 
@@ -134,33 +136,33 @@ Selectable* UiSystem::topmost(Vec2 point) const {
 
 Selectable* UiSystem::hitTest(Vec2 point) {
     const Vec2 screen = engine_.screenSize();
-    layout(screen.x, screen.y, nullptr);
+    layout(screen.x, screen.y, nullptr, true);
     return topmost(point);
 }
 
-void UiSystem::release(Pointer& pointer) {
-    if (Selectable* s = pointer.pressed.get()) {
-        s->pressed_ = false;
+void UiSystem::showHolds(bool held) {
+    for (Pointer& p : pointers_) {
+        if (Selectable* s = p.pressed.get()) {
+            s->held_ = held;
+            s->pressed_ = held && (s->pressed_ || p.over);
+        }
     }
-    pointer.pressed.reset();
 }
 
 void UiSystem::beforeUpdate() {
     const std::vector<Touch>& touches = engine_.input().touches();
-    // Fingers that vanished without an end (the input was reset) press nothing any more.
-    std::erase_if(pointers_, [&](Pointer& p) {
-        const bool gone = std::none_of(touches.begin(), touches.end(),
-                                       [&](const Touch& t) { return t.fingerId == p.fingerId; });
-        if (gone) {
-            release(p);
-        }
-        return gone;
-    });
-    if (touches.empty()) {
+    if (touches.empty() && pointers_.empty()) {
         return;
     }
+    showHolds(false);
+    // Fingers that vanished without an end (the input was reset) hold nothing any more.
+    std::erase_if(pointers_, [&](const Pointer& p) {
+        return std::none_of(touches.begin(), touches.end(),
+                            [&](const Touch& t) { return t.fingerId == p.fingerId; });
+    });
     const Vec2 screen = engine_.screenSize();
-    layout(screen.x, screen.y, nullptr);
+    layout(screen.x, screen.y, nullptr, true);
+    std::vector<Selectable*> clicked;
     for (const Touch& touch : touches) {
         auto pointer = std::find_if(pointers_.begin(), pointers_.end(),
                                     [&](const Pointer& p) { return p.fingerId == touch.fingerId; });
@@ -169,43 +171,40 @@ void UiSystem::beforeUpdate() {
         case TouchPhase::Began:
         case TouchPhase::Moved:
         case TouchPhase::Stationary:
+            // A new finger holds what it lands on; one already down keeps what it took.
             if (pointer == pointers_.end()) {
-                // A new finger presses what it lands on; one already down keeps what it
-                // pressed, looking pressed only while it is over it.
-                pointers_.push_back({touch.fingerId, under});
-                if (under != nullptr) {
-                    under->pressed_ = true;
-                }
-            } else if (Selectable* pressed = pointer->pressed.get()) {
-                pressed->pressed_ = pressed == under;
+                pointers_.push_back({touch.fingerId, under, under != nullptr});
+            } else {
+                pointer->over = pointer->pressed && pointer->pressed.get() == under;
             }
             break;
         case TouchPhase::Ended: {
             // A tap that began and ended between two frames counts where it ended.
             Selectable* pressed = pointer == pointers_.end() ? under : pointer->pressed.get();
             if (pointer != pointers_.end()) {
-                release(*pointer);
                 pointers_.erase(pointer);
             }
             if (pressed != nullptr && pressed == under) {
-                pressed->clicked();
+                clicked.push_back(pressed);
             }
             break;
         }
         case TouchPhase::Canceled:
             if (pointer != pointers_.end()) {
-                release(*pointer);
                 pointers_.erase(pointer);
             }
             break;
         }
     }
+    showHolds(true);
+    // Clicks run once the states are settled, so a handler sees the release.
+    for (Selectable* s : clicked) {
+        s->clicked();
+    }
 }
 
 void UiSystem::sceneUnloading() {
-    for (Pointer& p : pointers_) {
-        release(p);
-    }
+    showHolds(false);
     pointers_.clear();
 }
 

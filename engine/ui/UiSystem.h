@@ -63,12 +63,16 @@ private:
     struct Pointer {
         int fingerId = 0;
         Handle<Selectable> pressed;
+        bool over = false;
     };
-    void layout(float width, float height, UiDrawListBuilder* draw);
+    // `recordRects`: keep each element's rectangle for RectTransform::screenRect (layouts at the
+    // screen's size only, so a supersized capture leaves them alone).
+    void layout(float width, float height, UiDrawListBuilder* draw, bool recordRects);
     void layoutObject(SceneObject& object, const UiRect& parent, float scale,
-                      UiDrawListBuilder* draw, bool isCanvasRoot);
+                      UiDrawListBuilder* draw, bool isCanvasRoot, bool recordRects);
     Selectable* topmost(Vec2 point) const;
-    void release(Pointer& pointer);
+    // Sets every selectable's held and pressed state from the fingers that are down.
+    void showHolds(bool held);
 
     Engine& engine_;
     UiDrawList drawList_;

@@ -146,6 +146,32 @@ TEST(AudioMixer, RefusesEmptyClipsAndIgnoresUnknownVoices) {
     EXPECT_EQ(mixer.voiceCount(), 0u);
 }
 
+struct PitchCase {
+    float pitch;
+    int framesHeard; // of a 100-frame clip at the output rate
+};
+
+class MixerPitch : public testing::TestWithParam<PitchCase> {};
+
+TEST_P(MixerPitch, SpeedsTheClipUpOrDownWithinItsLimits) {
+    AudioMixer mixer(1000);
+    const auto voice = mixer.play(constantClip(0.5f, 100), VoiceSettings{1.0f, false, 0.0, 1.0f});
+    mixer.setPitch(voice, GetParam().pitch);
+    const auto out = mix(mixer, 2000);
+    int heard = 0;
+    for (int i = 0; i < 2000; ++i) {
+        heard += out[static_cast<std::size_t>(i) * 2] > 0.25f ? 1 : 0;
+    }
+    // The last sample fades to silence over one step of the clip, which a slow voice stretches.
+    EXPECT_NEAR(heard, GetParam().framesHeard, 1 + GetParam().framesHeard / 100);
+    EXPECT_FALSE(mixer.isPlaying(voice));
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, MixerPitch,
+                         testing::Values(PitchCase{1.0f, 100}, PitchCase{2.0f, 50},
+                                         PitchCase{0.5f, 200}, PitchCase{10.0f, 25},
+                                         PitchCase{0.0f, 1000}));
+
 TEST(AudioMixer, TimeCountsSecondsIntoTheClip) {
     AudioMixer mixer(1000);
     const auto voice = mixer.play(constantClip(0.1f, 1000), {});

@@ -131,6 +131,18 @@ TEST_F(AudioSourceTest, AMissingClipIsLoggedAndPlaysNothing) {
     EXPECT_EQ(h.logged("no_such.wav"), 1);
 }
 
+TEST_F(AudioSourceTest, PitchIsKeptWithinItsRangeAndShortensTheClip) {
+    AudioSource& coin = source("sounds/coin.wav"); // 0.38 s
+    coin.setPitch(9.0f);
+    EXPECT_FLOAT_EQ(coin.pitch(), 4.0f);
+    coin.setPitch(-1.0f);
+    EXPECT_FLOAT_EQ(coin.pitch(), 0.1f);
+    coin.setPitch(2.0f);
+    coin.play();
+    h.runFor(0.24);
+    EXPECT_FALSE(coin.isPlaying()) << "twice as fast, over in 0.19 s";
+}
+
 TEST_F(AudioSourceTest, BindingsPlayAndStopItByName) {
     AudioSource& click = source("sounds/button_click.wav");
     EXPECT_TRUE(click.callMethod("Play"));
@@ -182,7 +194,7 @@ TEST_F(AudioSourceTest, SceneDataFillsItsFieldsAndClampsTheVolume) {
         {"name": "Horn", "components": [{"type": "AudioSource", "fields": {
             "clip": "sounds/horn.wav", "volume": 2.5, "loop": true, "playOnAwake": true,
             "spatialBlend": 1, "minDistance": 3, "maxDistance": 80}}]}]})");
-    ASSERT_TRUE(h.loadScene("Sounds"));
+    ASSERT_TRUE(h.loadScene("Sounds")) << (h.log().empty() ? "" : h.log().back().text);
     auto* horn = h.component<AudioSource>("Horn");
     ASSERT_NE(horn, nullptr);
     EXPECT_EQ(horn->clip, "sounds/horn.wav");

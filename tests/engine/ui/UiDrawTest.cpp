@@ -109,7 +109,8 @@ TEST(UiDrawList, AWiderWindowKeepsCornerAnchorsOnTheCorners) {
     auto& rect = *ui.ring->object().getComponent<tw::ui::RectTransform>();
     rect.anchorMin = rect.anchorMax = rect.pivot = tw::Vec2(1.0f, 0.0f);
     rect.anchoredPosition = tw::Vec2(-40.0f, 40.0f);
-    tw::ui::buildUiFrame(engine, 2340, 1080); // 1.5 times the reference height
+    engine.setScreenSize({2340, 1080}); // 1.5 times the reference height
+    tw::ui::buildUiFrame(engine, 2340, 1080);
     EXPECT_FLOAT_EQ(rect.screenRect().right(), 2340.0f - 60.0f);
     EXPECT_FLOAT_EQ(rect.screenRect().y, 60.0f);
     EXPECT_FLOAT_EQ(rect.screenRect().width, 300.0f);

@@ -182,6 +182,39 @@ TEST_F(UiFixture, ATapClicksOnceAndShowsThePressedLookWhileHeld) {
     EXPECT_EQ(clicks_.size(), 1u);
 }
 
+// On-screen driving controls: held while any finger that went down on them stays down.
+TEST_F(UiFixture, AButtonIsHeldWhileAnyFingerThatPressedItStaysDown) {
+    Button& gas = button("gas", {1000, 500, 200, 150});
+    button("brake", {100, 500, 200, 150});
+    engine_.input().touchAt(0, {1100, 550});
+    engine_.input().touchAt(1, {1150, 600});
+    engine_.input().touchAt(2, {150, 550});
+    engine_.frame(1.0f / 60);
+    EXPECT_TRUE(gas.isHeld());
+    EXPECT_TRUE(gas.isPressed());
+    engine_.input().liftTouch(0);
+    engine_.frame(1.0f / 60);
+    EXPECT_TRUE(gas.isHeld()) << "the second finger still holds it";
+    EXPECT_TRUE(gas.isPressed());
+    engine_.input().touchAt(1, {640, 100}); // slides off
+    engine_.frame(1.0f / 60);
+    EXPECT_TRUE(gas.isHeld());
+    EXPECT_FALSE(gas.isPressed()) << "the pressed look only while over it";
+    engine_.input().liftTouch(1);
+    engine_.frame(1.0f / 60);
+    EXPECT_FALSE(gas.isHeld());
+    EXPECT_EQ(clicks_, std::vector<std::string>{"gas"}) << "only the finger lifted on it clicks";
+}
+
+TEST_F(UiFixture, ASupersizedDrawLeavesTheScreenRectanglesAlone) {
+    Button& play = button("play", {100, 100, 200, 100});
+    const auto& rect = *play.object().getComponent<tw::ui::RectTransform>();
+    ui().buildDrawList(1280, 720);
+    EXPECT_EQ(rect.screenRect(), (UiRect{100, 100, 200, 100}));
+    ui().buildDrawList(5120, 2880);
+    EXPECT_EQ(rect.screenRect(), (UiRect{100, 100, 200, 100}));
+}
+
 TEST_F(UiFixture, PressAndReleaseInOneFrameIsATap) {
     button("play", {100, 100, 200, 100});
     engine_.input().touchAt(0, {150, 150});
