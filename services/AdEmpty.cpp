@@ -77,8 +77,6 @@ void AdEmpty::start() {
 }
 
 void AdEmpty::Init() {
-    // The host builds for the stores listen to scene changes here; the desktop has nothing to do.
-    sceneLoaded_ = scenes().onLoaded([](const std::string&, int) {});
     AdTag = true;
 }
 

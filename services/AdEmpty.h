@@ -108,7 +108,6 @@ private:
     Handle<SceneObject> rewardDialog;
     Handle<SceneObject> canvas;
     std::vector<Connection> buttonListeners_;
-    Connection sceneLoaded_;
 };
 
 } // namespace tw
