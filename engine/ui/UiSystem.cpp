@@ -169,11 +169,19 @@ void UiSystem::beforeUpdate() {
         Selectable* under = topmost(touch.position);
         switch (touch.phase) {
         case TouchPhase::Began:
-        case TouchPhase::Moved:
-        case TouchPhase::Stationary:
-            // A new finger holds what it lands on; one already down keeps what it took.
+            // A finger that lands holds what is under it (also one lifted and put down again
+            // between two frames).
             if (pointer == pointers_.end()) {
                 pointers_.push_back({touch.fingerId, under, under != nullptr});
+            } else {
+                *pointer = {touch.fingerId, under, under != nullptr};
+            }
+            break;
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary:
+            // One already down keeps what it took, even when it slides off.
+            if (pointer == pointers_.end()) {
+                pointers_.push_back({touch.fingerId, nullptr, false});
             } else {
                 pointer->over = pointer->pressed && pointer->pressed.get() == under;
             }

@@ -122,4 +122,17 @@ TEST_F(UiScene, TheToggleStartsFromTheSceneStateAndRunsItsHandlerOnEachChange) {
     EXPECT_EQ(menu->soundToggles, 1);
 }
 
+// The finger that pressed "load" in one scene is still down when the next scene appears: lifting
+// it over a button there must not press that button.
+TEST_F(UiScene, AFingerHeldAcrossASceneLoadPressesNothingInTheNewScene) {
+    h.touch(0, {60, 720 - 60});
+    h.step();
+    ASSERT_TRUE(h.loadScene("Menu")) << (h.log().empty() ? "" : h.log().back().text);
+    h.touch(0, {61, 720 - 60});
+    h.step();
+    h.lift(0);
+    h.step();
+    EXPECT_TRUE(h.component<LevelMenu>("Menu")->levels.empty());
+}
+
 } // namespace
