@@ -96,6 +96,7 @@ template <class T> const std::shared_ptr<const ClassInfo>& listInfo() {
 class Encoder {
 public:
     template <class T> Graph encode(const T& record) {
+        graph_.nodes.reserve(16);
         graph_.root = add(record);
         return std::move(graph_);
     }
@@ -215,13 +216,29 @@ public:
     template <class T> void record(NodeIndex index, T& out, const Path& at) {
         const ClassNode& node = classNode(index, Record<T>::className, at);
         const ClassInfo& info = *node.info;
+        // Metadata seen to hold exactly the declared members in declared order needs no more
+        // looking up by name; the reader shares one description across files.
+        thread_local std::shared_ptr<const ClassInfo> inOrder;
+        if (node.info == inOrder) {
+            std::size_t i = 0;
+            Record<T>::fields(out, [&](std::string_view name, auto& field) {
+                read(info.members[i].type, node.values[i], field, Path{&at, name});
+                ++i;
+            });
+            return;
+        }
         std::size_t hint = 0;
+        bool ordered = true;
         Record<T>::fields(out, [&](std::string_view name, auto& field) {
             const Path fieldAt{&at, name};
             const std::size_t i = memberIndex(info, name, hint, fieldAt);
+            ordered = ordered && i == hint;
             hint = i + 1;
             read(info.members[i].type, node.values[i], field, fieldAt);
         });
+        if (ordered && hint == info.members.size()) {
+            inOrder = node.info;
+        }
     }
 
     const ClassNode& classNode(NodeIndex index, std::string_view className, const Path& at) const {
@@ -262,7 +279,10 @@ private:
     template <class P>
     static void readPrimitive(const MemberType& declared, const Value& value, P& out,
                               const Path& at) {
-        expect(declared, typeOf(out), at);
+        static const MemberType wanted = typeOf(out);
+        if (declared.kind != MemberKind::Primitive || declared.primitive != wanted.primitive) {
+            expect(declared, wanted, at);
+        }
         const P* held = std::get_if<P>(&value);
         if (held == nullptr) {
             fail(at, "holds a value of another type than declared");

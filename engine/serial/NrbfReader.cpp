@@ -1,10 +1,15 @@
 #include "engine/serial/NrbfReader.h"
 
+#include "engine/serial/ClassInfoCache.h"
 #include "engine/serial/NrbfRecordType.h"
 #include "engine/serial/Utf8.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -140,15 +145,18 @@ public:
 
     std::size_t offset() const { return pos_; }
     std::size_t remaining() const { return bytes_.size() - pos_; }
+    std::span<const std::uint8_t> bytes() const { return bytes_; }
+    // Only to a place already read past or checked to lie within the input.
+    void seek(std::size_t pos) { pos_ = pos; }
 
-    void need(std::size_t count, const char* what) const {
+    [[gnu::always_inline]] void need(std::size_t count, const char* what) const {
         if (count > remaining()) {
             fail(pos_, std::string("the file ends inside ") + what + " (" + std::to_string(count) +
                            " bytes needed, " + std::to_string(remaining()) + " left)");
         }
     }
 
-    template <class T> T fixed(const char* what) {
+    template <class T> [[gnu::always_inline]] T fixed(const char* what) {
         need(sizeof(T), what);
         T value;
         std::memcpy(&value, bytes_.data() + pos_, sizeof(T));
@@ -156,12 +164,14 @@ public:
         return value;
     }
 
-    std::uint8_t byte(const char* what) { return fixed<std::uint8_t>(what); }
+    [[gnu::always_inline]] std::uint8_t byte(const char* what) { return fixed<std::uint8_t>(what); }
     std::uint8_t peek() const {
         need(1, "an array slot");
         return bytes_[pos_];
     }
-    std::int32_t int32(const char* what) { return fixed<std::int32_t>(what); }
+    [[gnu::always_inline]] std::int32_t int32(const char* what) {
+        return fixed<std::int32_t>(what);
+    }
 
     bool boolean(const char* what) {
         const std::size_t at = pos_;
@@ -203,14 +213,66 @@ public:
     }
 
 private:
+    [[noreturn, gnu::cold, gnu::noinline]] void endsInside(std::size_t count,
+                                                           const char* what) const {
+        fail(pos_, std::string("the file ends inside ") + what + " (" + std::to_string(count) +
+                       " bytes needed, " + std::to_string(remaining()) + " left)");
+    }
+
     std::span<const std::uint8_t> bytes_;
     std::size_t pos_ = 0;
+};
+
+// Object ids to nodes. The platform numbers objects from 1 with few gaps, so ids up to the
+// file's length sit in a vector; any others a damaged file may hold go to a map.
+class IdTable {
+public:
+    explicit IdTable(std::size_t denseLimit) : limit_(denseLimit) {
+        dense_.assign(std::min<std::size_t>(limit_, 32), kNone);
+    }
+
+    // False when the id is taken.
+    bool insert(std::int32_t id, NodeIndex node) {
+        if (id > 0 && static_cast<std::size_t>(id) < limit_) {
+            const auto at = static_cast<std::size_t>(id);
+            if (at >= dense_.size()) {
+                dense_.resize(std::max(at + 1, dense_.size() * 2), kNone);
+            }
+            if (dense_[at] != kNone) {
+                return false;
+            }
+            dense_[at] = node;
+            return true;
+        }
+        return sparse_.emplace(id, node).second;
+    }
+
+    std::optional<NodeIndex> find(std::int32_t id) const {
+        if (id > 0 && static_cast<std::size_t>(id) < limit_) {
+            const auto at = static_cast<std::size_t>(id);
+            if (at < dense_.size() && dense_[at] != kNone) {
+                return dense_[at];
+            }
+            return std::nullopt;
+        }
+        const auto it = sparse_.find(id);
+        return it == sparse_.end() ? std::nullopt : std::optional<NodeIndex>(it->second);
+    }
+
+private:
+    static constexpr NodeIndex kNone = std::numeric_limits<NodeIndex>::max();
+    std::size_t limit_;
+    std::vector<NodeIndex> dense_;
+    std::unordered_map<std::int32_t, NodeIndex> sparse_;
 };
 
 class Reader {
 public:
     Reader(std::span<const std::uint8_t> bytes, const ReadLimits& limits)
-        : in_(bytes), limits_(limits) {}
+        : in_(bytes), limits_(limits), objects_(bytes.size()) {
+        graph_.nodes.reserve(16);
+        refs_.reserve(16);
+    }
 
     Graph read() {
         const std::int32_t rootId = readHeader();
@@ -291,17 +353,24 @@ private:
         if (name.empty()) {
             fail(at, "library " + std::to_string(id) + " has an empty name");
         }
-        if (!libraries_.emplace(id, std::move(name)).second) {
-            fail(at, "library id " + std::to_string(id) + " is defined twice");
+        for (const auto& known : libraries_) {
+            if (known.first == id) {
+                fail(at, "library id " + std::to_string(id) + " is defined twice");
+            }
         }
+        if (libraries_.size() == kMaxLibraries) {
+            fail(at, "more than " + std::to_string(kMaxLibraries) + " libraries");
+        }
+        libraries_.emplace_back(id, std::move(name));
     }
 
     const std::string& library(std::size_t at, std::int32_t id) const {
-        const auto it = libraries_.find(id);
-        if (it == libraries_.end()) {
-            fail(at, "library " + std::to_string(id) + " is used before it is defined");
+        for (const auto& known : libraries_) {
+            if (known.first == id) {
+                return known.second;
+            }
         }
-        return it->second;
+        fail(at, "library " + std::to_string(id) + " is used before it is defined");
     }
 
     NodeIndex define(std::size_t at, std::int32_t id, Node node) {
@@ -309,7 +378,7 @@ private:
             fail(at, "object id 0 is not valid");
         }
         const NodeIndex index = graph_.add(std::move(node));
-        if (!objects_.emplace(id, index).second) {
+        if (!objects_.insert(id, index)) {
             fail(at, "object id " + std::to_string(id) + " is defined twice");
         }
         return index;
@@ -357,6 +426,120 @@ private:
         }
     }
 
+    // Where a class record's metadata ends and which library names it uses, found without
+    // building anything. Nullopt when the bytes hold no well-formed metadata (the full read
+    // then says why) or more libraries than are worth remembering.
+    struct MetadataScan {
+        std::size_t end = 0;
+        std::array<std::string_view, ClassInfoCache::kMaxLibraries> libraries;
+        std::size_t libraryCount = 0;
+    };
+
+    std::optional<MetadataScan> scanClassInfo(bool withLibrary) const {
+        const auto data = in_.bytes();
+        std::size_t pos = in_.offset();
+        MetadataScan scan;
+        const auto skipText = [&] {
+            std::uint64_t length = 0;
+            for (int shift = 0; shift < 35 && pos < data.size(); shift += 7) {
+                const std::uint8_t b = data[pos++];
+                length |= std::uint64_t{b & 0x7fu} << shift;
+                if ((b & 0x80u) == 0) {
+                    if (length > data.size() - pos) {
+                        return false;
+                    }
+                    pos += static_cast<std::size_t>(length);
+                    return true;
+                }
+            }
+            return false;
+        };
+        const auto int32 = [&](std::int32_t& value) {
+            if (data.size() - pos < sizeof value) {
+                return false;
+            }
+            std::memcpy(&value, data.data() + pos, sizeof value);
+            pos += sizeof value;
+            return true;
+        };
+        const auto library = [&] {
+            std::int32_t id = 0;
+            if (!int32(id) || scan.libraryCount == scan.libraries.size()) {
+                return false;
+            }
+            for (const auto& known : libraries_) {
+                if (known.first == id) {
+                    scan.libraries[scan.libraryCount++] = known.second;
+                    return true;
+                }
+            }
+            return false;
+        };
+        std::int32_t count = 0;
+        if (!skipText() || !int32(count) || count < 0 ||
+            static_cast<std::size_t>(count) > (data.size() - pos) / 2) {
+            return std::nullopt;
+        }
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (!skipText()) {
+                return std::nullopt;
+            }
+        }
+        const std::size_t kinds = pos;
+        if (data.size() - pos < static_cast<std::size_t>(count)) {
+            return std::nullopt;
+        }
+        pos += static_cast<std::size_t>(count);
+        for (std::int32_t i = 0; i < count; ++i) {
+            bool fine = true;
+            switch (static_cast<MemberKind>(data[kinds + static_cast<std::size_t>(i)])) {
+            case MemberKind::Primitive:
+            case MemberKind::PrimitiveArray:
+                fine = pos++ < data.size();
+                break;
+            case MemberKind::SystemClass:
+                fine = skipText();
+                break;
+            case MemberKind::Class:
+                fine = skipText() && library();
+                break;
+            case MemberKind::String:
+            case MemberKind::Object:
+            case MemberKind::ObjectArray:
+            case MemberKind::StringArray:
+                break;
+            default:
+                fine = false;
+            }
+            if (!fine) {
+                return std::nullopt;
+            }
+        }
+        if (withLibrary && !library()) {
+            return std::nullopt;
+        }
+        scan.end = pos;
+        return scan;
+    }
+
+    std::shared_ptr<const ClassInfo> classInfo(std::size_t at, bool withLibrary) {
+        const std::size_t start = in_.offset();
+        const auto scan = scanClassInfo(withLibrary);
+        if (!scan) {
+            return readClassInfo(at, withLibrary);
+        }
+        ClassInfoCache& cache = ClassInfoCache::shared();
+        const ClassInfoCache::Key key{in_.bytes().subspan(start, scan->end - start),
+                                      {scan->libraries.data(), scan->libraryCount}};
+        if (auto known = cache.find(key)) {
+            in_.seek(scan->end);
+            return known;
+        }
+        auto info = readClassInfo(at, withLibrary);
+        cache.add(key, info);
+        return info;
+    }
+
     std::shared_ptr<const ClassInfo> readClassInfo(std::size_t at, bool withLibrary) {
         auto info = std::make_shared<ClassInfo>();
         info->name = in_.text("a class name");
@@ -388,16 +571,15 @@ private:
         std::shared_ptr<const ClassInfo> info;
         if (type == RecordType::ClassWithId) {
             const std::int32_t metadataId = in_.int32("a class record");
-            const auto it = objects_.find(metadataId);
-            const auto* described =
-                it == objects_.end() ? nullptr : std::get_if<ClassNode>(&graph_.nodes[it->second]);
+            const auto found = objects_.find(metadataId);
+            const auto* described = found ? std::get_if<ClassNode>(&graph_.nodes[*found]) : nullptr;
             if (described == nullptr) {
                 fail(at, "object " + std::to_string(id) + " takes its class from object " +
                              std::to_string(metadataId) + ", which is no earlier class object");
             }
             info = described->info;
         } else {
-            info = readClassInfo(at, type == RecordType::ClassWithMembersAndTypes);
+            info = classInfo(at, type == RecordType::ClassWithMembersAndTypes);
         }
         const NodeIndex owner = define(at, id, ClassNode{info, {}});
         std::vector<Value> values(info->members.size());
@@ -534,12 +716,12 @@ private:
                  std::to_string(in_.remaining()) + " bytes of trailing data after the end record");
         }
         for (const PendingRef& ref : refs_) {
-            const auto it = objects_.find(ref.id);
-            if (it == objects_.end()) {
+            const auto found = objects_.find(ref.id);
+            if (!found) {
                 fail(ref.offset,
                      "reference to object " + std::to_string(ref.id) + ", which is not defined");
             }
-            const Node& target = graph_.nodes[it->second];
+            const Node& target = graph_.nodes[*found];
             if (!fits(target, ref.declared)) {
                 fail(ref.offset, "reference to object " + std::to_string(ref.id) + ", " +
                                      nodeName(target) + ", where " + kindName(ref.declared) +
@@ -549,26 +731,28 @@ private:
                 [&](auto& owner) {
                     using T = std::decay_t<decltype(owner)>;
                     if constexpr (std::is_same_v<T, ClassNode>) {
-                        owner.values[ref.slot] = Ref{it->second};
+                        owner.values[ref.slot] = Ref{*found};
                     } else if constexpr (std::is_same_v<T, ArrayNode>) {
-                        owner.items[ref.slot] = Ref{it->second};
+                        owner.items[ref.slot] = Ref{*found};
                     }
                 },
                 graph_.nodes[ref.owner]);
         }
         const auto root = objects_.find(rootId);
-        if (root == objects_.end()) {
+        if (!root) {
             fail(in_.offset(), "the root object " + std::to_string(rootId) + " is not defined");
         }
-        graph_.root = root->second;
+        graph_.root = *root;
         return std::move(graph_);
     }
 
     Cursor in_;
     ReadLimits limits_;
     Graph graph_;
-    std::unordered_map<std::int32_t, NodeIndex> objects_;
-    std::unordered_map<std::int32_t, std::string> libraries_;
+    IdTable objects_;
+    // A file names a library or two.
+    static constexpr std::size_t kMaxLibraries = 256;
+    std::vector<std::pair<std::int32_t, std::string>> libraries_;
     std::vector<PendingRef> refs_;
     std::size_t arraySlots_ = 0;
 };

@@ -64,11 +64,11 @@ private:
         return {counter_, true};
     }
 
-    template <class T> void raw(T value) {
-        const auto at = out_.size();
-        out_.resize(at + sizeof(T));
-        std::memcpy(out_.data() + at, &value, sizeof(T));
+    void bytes(const void* data, std::size_t size) {
+        const auto* first = static_cast<const std::uint8_t*>(data);
+        out_.insert(out_.end(), first, first + size);
     }
+    template <class T> void raw(T value) { bytes(&value, sizeof(T)); }
     void byte(std::uint8_t value) { out_.push_back(value); }
     void record(RecordType type) { byte(static_cast<std::uint8_t>(type)); }
     void int32(std::int32_t value) { raw(value); }
@@ -83,7 +83,7 @@ private:
             }
             byte(b);
         } while (length != 0);
-        out_.insert(out_.end(), value.begin(), value.end());
+        bytes(value.data(), value.size());
     }
 
     void header(std::int32_t rootId) {

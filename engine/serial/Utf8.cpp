@@ -1,12 +1,26 @@
 #include "engine/serial/Utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace tw::serial {
+
+namespace {
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+} // namespace
 
 bool isValidUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
+        // Names and addresses are mostly ASCII: skip it eight bytes at a time.
+        std::uint64_t chunk = 0;
+        while (i + sizeof chunk <= text.size() &&
+               (std::memcpy(&chunk, text.data() + i, sizeof chunk), (chunk & kHighBits) == 0)) {
+            i += sizeof chunk;
+        }
+        if (i == text.size()) {
+            break;
+        }
         const auto lead = static_cast<std::uint8_t>(text[i]);
         if (lead < 0x80) {
             ++i;

@@ -63,6 +63,16 @@ std::vector<DamageCase> damageCases() {
         {"LibraryNotYetDefined", Bytes().header().box(1, 3).end().data,
          "library 2 is used before it is defined"},
         {"LibraryTwice", start().library(2).data, "library id 2 is defined twice"},
+        {"TooManyLibraries",
+         [] {
+             Bytes b;
+             b.header();
+             for (int id = 2; id < 2 + 300; ++id) {
+                 b.library(id, "L");
+             }
+             return b.data;
+         }(),
+         "more than 256 libraries"},
         {"LibraryWithoutName", Bytes().header().library(2, "").data, "has an empty name"},
         {"ObjectIdZero", start().box(0, 3).end().data, "object id 0 is not valid"},
         {"DuplicateId", start().box(1, 3).box(1, 4).end().data, "object id 1 is defined twice"},

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/PlayerDataSerializeable.h"
+#include "engine/core/Component.h"
+
+#include <filesystem>
+#include <string>
+
+namespace tw {
+
+// Owns the player's progress and its file, GameState.Gd in the data folder. The moment it is
+// created it becomes the controller in use and reads the file, or builds the first-run record
+// from the scene's default data and writes it; it then lives across scene loads. A controller
+// created later takes over and reads the file anew.
+//
+// A file that cannot be read is kept aside as GameState.Gd.damaged and the game goes on from
+// the first-run record. Saving replaces the file atomically; a failed save keeps the old file.
+class PlayerDataController : public Component {
+    TW_COMPONENT(PlayerDataController)
+public:
+    static void describe(TypeBuilder<PlayerDataController>& t);
+
+    static inline Handle<PlayerDataController> Instance;
+    // The live record: others keep references to it but never replace it.
+    PlayerDataSerializeable playerData;
+    // Carries the PlayerData with the first-run values.
+    Handle<SceneObject> defaultPlayerDataObject;
+    // Set when created; the leading "/" separates it from the data folder.
+    std::string fileName;
+
+    void Load();
+    void LoadSaveDeafultData();
+    // Writes the live record now. False, and logged, when the file could not be replaced; the
+    // old file is then untouched.
+    bool Save();
+
+    std::filesystem::path filePath() const;
+    // Where a file that cannot be read is kept.
+    std::filesystem::path damagedPath() const;
+
+protected:
+    void awake() override;
+
+private:
+    // Fills the live record with the first-run values; false when the default data is missing.
+    bool buildFirstRunRecord();
+};
+
+} // namespace tw
