@@ -9,13 +9,10 @@ namespace tw::ui {
 
 namespace {
 
-// Size of a page for a face of this size: room for a few hundred characters.
+// Pages hold a few hundred characters of small text and a couple of dozen of a 4x capture's,
+// and stay small enough (4 MiB at most) to upload again whenever a character is added.
 int pageSizeFor(int pixelSize) {
-    int size = 256;
-    while (size < 4096 && size < pixelSize * 16) {
-        size *= 2;
-    }
-    return size;
+    return pixelSize <= 24 ? 512 : 1024;
 }
 
 } // namespace
