@@ -49,7 +49,9 @@ public:
     bool isTemplate() const { return isTemplate_; }
 
     // Components.
-    template <class T> T& addComponent() { return static_cast<T&>(addComponent(T::staticType())); }
+    template <DeclaredComponent T> T& addComponent() {
+        return static_cast<T&>(addComponent(T::staticType()));
+    }
     // The class must be creatable (TypeInfo::creatable); awake and onEnable run at once when
     // the object is active in the hierarchy.
     Component& addComponent(const TypeInfo& type);

@@ -299,7 +299,12 @@ public:
     static const TypeInfo* find(std::string_view name);
 };
 
-template <class... T> void registerTypes() {
+// A class that inherits TW_COMPONENT from its base instead of declaring its own would be made and
+// copied as the base: refuse it at compile time.
+template <class T>
+concept DeclaredComponent = std::is_same_v<typename T::TwSelf, T>;
+
+template <DeclaredComponent... T> void registerTypes() {
     (TypeRegistry::add(T::staticType()), ...);
 }
 
@@ -315,8 +320,9 @@ template <class... T> void registerTypes() {
 // access at private.
 #define TW_COMPONENT(Class)                                                                        \
 public:                                                                                            \
+    using TwSelf = Class;                                                                          \
     static const ::tw::TypeInfo& staticType() {                                                    \
-        static const ::tw::TypeInfo info = ::tw::TypeInfo::make<Class>(                            \
+        static const ::tw::TypeInfo info = ::tw::TypeInfo::make<TwSelf>(                           \
             #Class,                                                                                \
             ::tw::detail::hookMask<decltype(&Class::update), decltype(&Class::fixedUpdate),        \
                                    decltype(&Class::lateUpdate), decltype(&Class::onTriggerEnter), \
