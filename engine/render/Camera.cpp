@@ -10,6 +10,8 @@ namespace tw {
 void Camera::describe(TypeBuilder<Camera>& t) {
     t.field("depth", &Camera::depth)
         .field("fieldOfView", &Camera::fieldOfView)
+        .field("orthographic", &Camera::orthographic)
+        .field("orthographicSize", &Camera::orthographicSize)
         .field("nearClipPlane", &Camera::nearClipPlane)
         .field("farClipPlane", &Camera::farClipPlane)
         .field("clearFlags", &Camera::clearFlags)
@@ -36,8 +38,10 @@ render::ViewParams Camera::view(int targetWidth, int targetHeight) const {
     const float nearClip = std::max(nearClipPlane, 0.01f);
     const float farClip = std::max(farClipPlane, nearClip + 0.01f);
     v.view = render::viewFromWorld(transform().localToWorld());
-    v.projection = render::perspective(std::clamp(fieldOfView, 1.0f, 179.0f), width / height,
-                                       nearClip, farClip);
+    v.projection = orthographic ? render::orthographic(std::max(orthographicSize, 1e-3f),
+                                                       width / height, nearClip, farClip)
+                                : render::perspective(std::clamp(fieldOfView, 1.0f, 179.0f),
+                                                      width / height, nearClip, farClip);
     v.position = transform().position();
     v.farClip = farClip;
     v.cullDistances = layerCullDistances;

@@ -23,6 +23,10 @@ public:
 
     float depth = 0.0f;
     float fieldOfView = 60.0f; // vertical, degrees
+    // A parallel view (a top-down minimap) showing `orthographicSize` units above and below
+    // its centre, instead of the perspective.
+    bool orthographic = false;
+    float orthographicSize = 5.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     ClearFlags clearFlags = ClearFlags::Skybox;

@@ -71,16 +71,21 @@ bool Terrain::load(render::Heightfield& out, std::string& error) const {
     if (!out.valid(error)) {
         return false;
     }
+    colourByHeight(out);
+    return true;
+}
+
+void Terrain::colourByHeight(render::Heightfield& field) const {
     const float top = std::max(size.y, 1e-3f);
     const auto channel = [](float v) {
         return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
     };
-    out.colours.reserve(out.heights.size());
-    for (float h : out.heights) {
+    field.colours.clear();
+    field.colours.reserve(field.heights.size());
+    for (float h : field.heights) {
         const Color c = glm::mix(lowColor, highColor, std::clamp(h / top, 0.0f, 1.0f));
-        out.colours.push_back({channel(c.r), channel(c.g), channel(c.b), channel(c.a)});
+        field.colours.push_back({channel(c.r), channel(c.g), channel(c.b), channel(c.a)});
     }
-    return true;
 }
 
 const render::Heightfield* Terrain::field() {
@@ -108,6 +113,20 @@ std::optional<float> Terrain::heightAt(const Vec3& world) {
         return std::nullopt;
     }
     return transform().transformPoint({local.x, f->heightAt(local.x, local.z), local.z}).y;
+}
+
+void Terrain::setField(render::Heightfield field) {
+    std::string error;
+    if (!field.valid(error)) {
+        log().error("Terrain on " + object().path() + ": " + error);
+        return;
+    }
+    if (field.colours.empty()) {
+        colourByHeight(field);
+    }
+    field_ = std::move(field);
+    failed_ = false;
+    ++revision_;
 }
 
 void Terrain::reload() {

@@ -35,6 +35,10 @@ public:
     std::uint32_t revision() const { return revision_; }
     // Forget the field so it is read again from the current fields.
     void reload();
+    // Uses a field made in code (a generated level) instead of `heightmap` or `heights`. Its
+    // colours stay when it has them; otherwise they come from `lowColor` and `highColor`.
+    // An invalid field is refused (logged) and the old one kept.
+    void setField(render::Heightfield field);
     std::uint64_t id() const { return id_; }
     std::uint32_t textureId() const { return textureId_; }
 
@@ -43,6 +47,7 @@ protected:
 
 private:
     bool load(render::Heightfield& out, std::string& error) const;
+    void colourByHeight(render::Heightfield& field) const;
 
     std::optional<render::Heightfield> field_;
     bool failed_ = false;

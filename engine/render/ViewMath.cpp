@@ -30,4 +30,9 @@ glm::mat4 perspective(float fovYDegrees, float aspect, float nearClip, float far
     return glm::perspectiveLH_NO(glm::radians(fovYDegrees), aspect, nearClip, farClip);
 }
 
+glm::mat4 orthographic(float halfHeight, float aspect, float nearClip, float farClip) {
+    const float halfWidth = halfHeight * aspect;
+    return glm::orthoLH_NO(-halfWidth, halfWidth, -halfHeight, halfHeight, nearClip, farClip);
+}
+
 } // namespace tw::render

@@ -16,5 +16,7 @@ glm::mat4 lookAtView(const glm::vec3& eye, const glm::vec3& target,
                      const glm::vec3& up = {0.0f, 1.0f, 0.0f});
 // `fovYDegrees` is the vertical field of view.
 glm::mat4 perspective(float fovYDegrees, float aspect, float nearClip, float farClip);
+// A parallel view `halfHeight` units above and below its centre.
+glm::mat4 orthographic(float halfHeight, float aspect, float nearClip, float farClip);
 
 } // namespace tw::render

@@ -329,6 +329,47 @@ TEST_F(RenderComponents, BrokenTerrainIsReportedOnceAndNeverEscapesTheAssetFolde
     EXPECT_EQ(h.logged("expected 6"), 1);
 }
 
+TEST_F(RenderComponents, TerrainTakesAFieldMadeInCode) {
+    Terrain& terrain = h.add<Terrain>("Ground");
+    terrain.size.y = 4.0f;
+    terrain.lowColor = {0, 0, 0, 1};
+    terrain.highColor = {1, 1, 1, 1};
+    render::Heightfield field;
+    field.columns = field.rows = 2;
+    field.sizeX = field.sizeZ = 8.0f;
+    field.heights = {0, 4, 0, 4};
+    const std::uint32_t before = terrain.revision();
+    terrain.setField(field);
+    ASSERT_NE(terrain.field(), nullptr);
+    EXPECT_GT(terrain.revision(), before);
+    EXPECT_NEAR(*terrain.heightAt({4, 0, 4}), 2.0f, 1e-5f);
+    EXPECT_EQ(terrain.field()->colours[1], (std::array<std::uint8_t, 4>{255, 255, 255, 255}))
+        << "no colours given: coloured by height";
+
+    field.colours.assign(4, {120, 90, 40, 255}); // dirt on the tracks
+    terrain.setField(field);
+    EXPECT_EQ(terrain.field()->colours[1], (std::array<std::uint8_t, 4>{120, 90, 40, 255}));
+
+    field.heights.pop_back();
+    terrain.setField(field);
+    EXPECT_EQ(h.logged("expected 4"), 1);
+    EXPECT_EQ(terrain.field()->heights.size(), 4u) << "the good field stays";
+}
+
+TEST_F(RenderComponents, OrthographicCameraShowsItsSizeAboveAndBelowTheCentre) {
+    Camera& minimap = h.add<Camera>("Minimap");
+    minimap.orthographic = true;
+    minimap.orthographicSize = 50.0f;
+    minimap.rect = {0.75f, 0.75f, 0.25f, 0.25f};
+    minimap.transform().setPosition({0, 200, 0});
+    minimap.transform().setLocalEulerAngles({90, 0, 0}); // looking straight down
+    const render::ViewParams v = minimap.view(1280, 720);
+    const Vec4 top = v.projection * v.view * Vec4(0, 0, 50, 1);
+    EXPECT_NEAR(top.y / top.w, 1.0f, 1e-4f) << "+Z forward is up on the map";
+    const Vec4 side = v.projection * v.view * Vec4(50.0f * 16.0f / 9.0f, 0, 0, 1);
+    EXPECT_NEAR(side.x / side.w, 1.0f, 1e-4f) << "the viewport's own shape sets the width";
+}
+
 TEST_F(RenderComponents, HeadlessScreenCaptureIsDroppedWithALogLine) {
     auto& captures = h->part<ScreenCapture>();
     captures.capture(h.dataFolder() / "shot.png", 4);
