@@ -1,6 +1,7 @@
 #include "app/Cli.h"
 
 #include "app/HeadlessRun.h"
+#include "app/ScreenshotCommand.h"
 #include "core/SaveTool.h"
 
 #include <CLI/CLI.hpp>
@@ -169,6 +170,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     if (runCmd->parsed()) {
         HeadlessOptions headless;
         headless.setup = gameSetup(run.dataDir, run.level, run.mode, run.platform, run.seed);
+        headless.setup.hostReward = run.hostReward;
+        headless.setup.verbose = run.verbose;
         headless.autopilot = run.autopilot;
         if (run.seconds > 0.0) {
             headless.seconds = run.seconds;
@@ -186,7 +189,13 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return kExitOk;
     }
     if (shotCmd->parsed()) {
-        return notAvailable(err, "screenshot");
+        ScreenshotCommand command;
+        command.setup = gameSetup(shot.dataDir, shot.level, "level", "", 1);
+        command.scene = shot.scene;
+        command.seconds = shot.seconds;
+        command.size = shot.size;
+        command.out = shot.out;
+        return runScreenshot(command, out, err);
     }
     return kExitBadUsage;
 }

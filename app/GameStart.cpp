@@ -1,10 +1,16 @@
 #include "app/GameStart.h"
 
+#include "core/CoreTypes.h"
 #include "core/MConstants.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/DataFolder.h"
+#include "engine/host/DesktopHost.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "kits/KitTypes.h"
+#include "services/AdEmpty.h"
+#include "services/ProcessServices.h"
 #include "services/ServicesTypes.h"
 
 #include <cstdlib>
@@ -31,6 +37,9 @@ void registerGameTypes() {
         ui::registerUiTypes();
         audio::registerAudioTypes();
         render::registerRenderTypes();
+        registerPhysicsTypes();
+        kits::registerKitTypes();
+        registerCoreTypes();
         registerServicesTypes();
     });
 }
@@ -55,6 +64,14 @@ std::string firstSceneName(const GameSetup& setup) {
 }
 
 Status startGame(Engine& engine, const GameSetup& setup) {
+    DesktopHostSettings host;
+    host.reward = hostRewardFromName(setup.hostReward).value_or(HostReward::Ok);
+    host.platformCode = platformCodeFromName(setup.platform).value_or("");
+    engine.part<DesktopHost>().configure(host);
+    AdEmpty::keepLogOn = setup.verbose;
+    if (createProcessServices(engine) == nullptr) {
+        return Status::failure("the process-wide services did not load (see the log)");
+    }
     if (setup.level) {
         MConstants::CurrentLevelNumber = *setup.level;
         MConstants::CurrentGameMode =

@@ -18,6 +18,8 @@ struct GameSetup {
     bool freeMode = false;                        // --mode free
     std::string platform;                         // --platform (vivo, mi, oppo) or empty
     std::uint64_t seed = 1;
+    std::string hostReward = "ok"; // --host-reward: how the desktop host answers rewarded videos
+    bool verbose = false;          // --verbose: keep the engine log on
 };
 
 // The scene list, scenes and assets: TARNWHEEL_RESOURCE_DIR when set, else the source tree the
@@ -37,7 +39,8 @@ std::unique_ptr<Engine> makeGameEngine(const GameSetup& setup, bool desktop);
 // The scene the game opens with: the level scene with --level, the menu scene otherwise.
 std::string firstSceneName(const GameSetup& setup);
 
-// Hands the chosen level and mode to the game and loads the first scene.
+// Installs the desktop host, makes the process-wide services, hands the chosen level and mode to
+// the game and loads the first scene.
 Status startGame(Engine& engine, const GameSetup& setup);
 
 } // namespace tw::app

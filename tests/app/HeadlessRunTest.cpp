@@ -53,6 +53,7 @@ tw::app::GameHooks fakeHooks() {
     hooks.resultShown = [](tw::Engine& e) { return level(e) != nullptr && level(e)->over; };
     hooks.won = [](tw::Engine& e) { return level(e)->won; };
     hooks.lossReason = [](tw::Engine&) { return std::string("超时了！"); };
+    hooks.record = tw::app::gameHooks().record;
     hooks.distanceTravelled = [](tw::Engine& e) {
         return level(e) != nullptr ? level(e)->driven : 0.0;
     };
@@ -71,6 +72,10 @@ protected:
         writeFile(resources_.path() / "scenes" / "scenes.json",
                   R"({"scenes": ["UIScene", "DodoDerudi_Env_Final"]})");
         writeFile(resources_.path() / "scenes" / "UIScene.json", R"({"objects": []})");
+        // The game's own templates: every run starts the process-wide services from them.
+        std::filesystem::create_directory_symlink(std::filesystem::path(TARNWHEEL_SOURCE_DIR) /
+                                                      "scenes" / "templates",
+                                                  resources_.path() / "scenes" / "templates");
         setenv("TARNWHEEL_RESOURCE_DIR", resources_.path().c_str(), 1);
         options_.setup.dataDir = data_.path();
         options_.setup.level = 2;
@@ -120,7 +125,10 @@ TEST_F(HeadlessRunFixture, RunsUntilTheResultAndReportsIt) {
     EXPECT_NEAR(r["game_seconds"].get<double>(), 12.02, 0.03);
     EXPECT_NEAR(r["distance_m"].get<double>(), 120.0, 0.5);
     EXPECT_NEAR(r["frames"].get<double>(), 601, 1);
-    EXPECT_TRUE(r["gold"].is_null()) << "no save controller in this scene";
+    // The save controller came up with the services and wrote the first-run record.
+    EXPECT_TRUE(r["gold"].is_number_integer());
+    EXPECT_EQ(r["last_unlocked_level"], 1);
+    EXPECT_TRUE(std::filesystem::exists(data_.path() / "GameState.Gd"));
     // One progress line at 10 s of game time.
     EXPECT_NE(err_.str().find("10 s of game time"), std::string::npos) << err_.str();
     const std::string keys[] = {
