@@ -1,5 +1,7 @@
 #include "kits/vehicle/RouteFollower.h"
 
+#include "engine/core/TypeInfo.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +15,24 @@ constexpr float kBehindRadians = 1.75f;
 constexpr float kPressed = 0.3f;
 
 } // namespace
+
+void DriverTuning::describe(StructFields<DriverTuning>& f) {
+    f.field("maxSpeed", &DriverTuning::maxSpeed)
+        .field("lateralAccel", &DriverTuning::lateralAccel)
+        .field("brakeDecel", &DriverTuning::brakeDecel)
+        .field("lookAheadMin", &DriverTuning::lookAheadMin)
+        .field("lookAheadPerSpeed", &DriverTuning::lookAheadPerSpeed)
+        .field("lookAheadMax", &DriverTuning::lookAheadMax)
+        .field("crossTrackGain", &DriverTuning::crossTrackGain)
+        .field("wheelBase", &DriverTuning::wheelBase)
+        .field("maxSteerAngle", &DriverTuning::maxSteerAngle)
+        .field("throttleGain", &DriverTuning::throttleGain)
+        .field("brakeGain", &DriverTuning::brakeGain)
+        .field("stuckSpeed", &DriverTuning::stuckSpeed)
+        .field("stuckTime", &DriverTuning::stuckTime)
+        .field("reverseTime", &DriverTuning::reverseTime)
+        .field("arriveDistance", &DriverTuning::arriveDistance);
+}
 
 void RouteFollower::reset() {
     *this = RouteFollower{};
@@ -105,7 +125,11 @@ VehicleInputs RouteFollower::update(const Route& route, const DriverTuning& tuni
     const float alpha = std::atan2(local.x, local.z);
     const float reach = std::max(glm::length(Vec2(local.x, local.z)), 0.5f);
     const float curvature = 2.0f * std::sin(alpha) / reach;
-    const float angle = glm::degrees(std::atan(curvature * tuning.wheelBase));
+    // Pure pursuit alone drifts back slowly once off the line; the cross-track term pulls harder
+    // the further off and the slower the car.
+    const float crossTrack =
+        std::atan(tuning.crossTrackGain * -projection_.lateral / (speed / kKmh + 2.0f));
+    const float angle = glm::degrees(std::atan(curvature * tuning.wheelBase) + crossTrack);
     const float steer = std::clamp(angle / std::max(tuning.maxSteerAngle, 1.0f), -1.0f, 1.0f);
 
     if (reverseTimer_ > 0.0f) {

@@ -4,16 +4,21 @@
 #include "kits/vehicle/Route.h"
 #include "kits/vehicle/VehicleInputs.h"
 
+namespace tw {
+template <class S> class StructFields;
+}
+
 namespace tw::kits {
 
 // How a computer driver handles its car; scene data tunes it per vehicle.
 struct DriverTuning {
     float maxSpeed = 80.0f;          // km/h, never exceeded whatever the route allows
-    float lateralAccel = 4.0f;       // m/s² it dares in corners
+    float lateralAccel = 3.0f;       // m/s² it dares in corners
     float brakeDecel = 4.0f;         // m/s² it plans its braking with
-    float lookAheadMin = 5.0f;       // m
-    float lookAheadPerSpeed = 0.45f; // m of look-ahead per m/s
+    float lookAheadMin = 4.0f;       // m
+    float lookAheadPerSpeed = 0.35f; // m of look-ahead per m/s
     float lookAheadMax = 20.0f;      // m
+    float crossTrackGain = 1.0f;     // extra steering back towards the line per metre off it
     float wheelBase = 3.0f;          // m, for turning the path's curvature into a steering angle
     float maxSteerAngle = 35.0f;     // degrees at full lock
     float throttleGain = 0.25f;      // throttle per km/h below the wanted speed
@@ -22,6 +27,8 @@ struct DriverTuning {
     float stuckTime = 2.0f;          // s of being stuck before backing off
     float reverseTime = 1.6f;        // s spent backing off
     float arriveDistance = 3.0f;     // m from the end of an open route that counts as arrived
+
+    static void describe(StructFields<DriverTuning>& f);
 };
 
 // Drives along a route: pure-pursuit steering towards a point ahead on the line, a speed plan

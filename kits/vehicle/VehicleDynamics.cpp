@@ -68,18 +68,20 @@ const VehicleTelemetry& VehicleDynamics::step(const VehicleInputs& inputs,
     out.speed = glm::length(velocity) * kKmh;
     out.forwardSpeed = glm::dot(velocity, forward) * kKmh;
     out.groundedWheels = 0;
-    float wheelRpm = 0.0f;
+    float radius = 0.0f;
     int powered = 0;
     for (const VehicleWheel& w : wheels_) {
         out.groundedWheels += w.wheel->isGrounded() ? 1 : 0;
         if (w.power) {
-            wheelRpm += w.wheel->rpm();
+            radius += w.wheel->settings().radius;
             ++powered;
         }
     }
-    if (powered > 0) {
-        wheelRpm /= static_cast<float>(powered);
-    }
+    // The gearbox goes by road speed: a wheel spinning on loose ground must not shift it up.
+    const float wheelRpm =
+        powered > 0 ? out.forwardSpeed / kKmh /
+                          (2.0f * glm::pi<float>() * radius / static_cast<float>(powered)) * 60.0f
+                    : 0.0f;
 
     if (hold) {
         steer_ = 0.0f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/physics/RaycastWheel.h"
 #include "kits/vehicle/Drivetrain.h"
 #include "kits/vehicle/HandlingPresets.h"
 #include "kits/vehicle/VehicleInputs.h"
@@ -9,9 +10,7 @@
 
 namespace tw {
 class PhysicsBody;
-class RaycastWheel;
-struct WheelSettings;
-} // namespace tw
+}
 
 namespace tw::kits {
 

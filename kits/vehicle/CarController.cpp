@@ -1,0 +1,225 @@
+#include "kits/vehicle/CarController.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "kits/vehicle/DrivingSettings.h"
+#include "kits/vehicle/TouchButtons.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tw::kits {
+
+namespace {
+
+// Stick positions closer to the centre than this count as centred.
+constexpr float kStickDeadZone = 0.15f;
+
+bool isWater(const Collider& c) {
+    return c.object().compareTag("Water");
+}
+
+} // namespace
+
+void CarWheel::describe(StructFields<CarWheel>& f) {
+    f.field("collider", &CarWheel::collider)
+        .field("model", &CarWheel::model)
+        .field("steer", &CarWheel::steer)
+        .field("power", &CarWheel::power)
+        .field("handbrake", &CarWheel::handbrake);
+}
+
+void CarController::describe(TypeBuilder<CarController>& t) {
+    t.field("canControl", &CarController::canControl)
+        .field("externalController", &CarController::externalController)
+        .field("tuning", &CarController::tuning)
+        .field("wheels", &CarController::wheels)
+        .field("engineSoundIdle", &CarController::engineSoundIdle)
+        .field("engineSoundRev", &CarController::engineSoundRev)
+        .field("crashSound", &CarController::crashSound)
+        .field("minCrashSpeed", &CarController::minCrashSpeed);
+}
+
+Rigidbody* CarController::rigidbody() const {
+    return object().getComponent<Rigidbody>();
+}
+
+float CarController::forwardSpeed() const {
+    return dynamics_ != nullptr ? dynamics_->telemetry().forwardSpeed : 0.0f;
+}
+
+void CarController::onEnable() {
+    for (const auto& sound : {engineSoundIdle, engineSoundRev}) {
+        if (sound && !sound->isPlaying()) {
+            sound->setLoop(true);
+            sound->play();
+        }
+    }
+}
+
+void CarController::onDisable() {
+    dynamics_.reset();
+    builtFor_ = nullptr;
+    builtWheels_.clear();
+    water_.clear();
+}
+
+bool CarController::ensureDynamics() {
+    Rigidbody* rb = rigidbody();
+    PhysicsBody* body = rb != nullptr ? rb->physicsBody() : nullptr;
+    std::vector<RaycastWheel*> current;
+    current.reserve(wheels.size());
+    for (const CarWheel& w : wheels) {
+        current.push_back(w.collider ? w.collider->physicsWheel() : nullptr);
+    }
+    if (body == nullptr) {
+        dynamics_.reset();
+        return false;
+    }
+    if (dynamics_ != nullptr && body == builtFor_ && current == builtWheels_) {
+        return true;
+    }
+    // The body or a wheel was made again (the vehicle was switched off and on): start afresh.
+    rb->setCenterOfMass(tuning.centreOfMass);
+    std::vector<VehicleWheel> driven;
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+        driven.push_back({current[i], wheels[i].steer, wheels[i].power, wheels[i].handbrake});
+    }
+    dynamics_ = std::make_unique<VehicleDynamics>(*body, std::move(driven), tuning);
+    builtFor_ = body;
+    builtWheels_ = std::move(current);
+    return true;
+}
+
+VehicleInputs CarController::playerInputs() const {
+    const Input& in = input();
+    VehicleInputs v;
+    const auto held = [&](const char* a, const char* b) { return in.key(a) || in.key(b); };
+    v.throttle = held("up", "w") ? 1.0f : 0.0f;
+    v.brake = held("down", "s") ? 1.0f : 0.0f;
+    v.steer = (held("right", "d") ? 1.0f : 0.0f) - (held("left", "a") ? 1.0f : 0.0f);
+    v.handbrake = in.key("space") ? 1.0f : 0.0f;
+
+    v.throttle = std::max(v.throttle, in.gamepadAxis("righttrigger"));
+    v.brake = std::max(v.brake, in.gamepadAxis("lefttrigger"));
+    if (const float stick = in.gamepadAxis("leftx"); std::abs(stick) > kStickDeadZone) {
+        v.steer += stick;
+    }
+    if (in.gamepadButton("a")) {
+        v.handbrake = 1.0f;
+    }
+
+    if (TouchButtons* touch = engine().findObjectOfType<TouchButtons>()) {
+        if (touch->isActiveAndEnabled()) {
+            v.throttle = std::max(v.throttle, touch->gasInput);
+            v.brake = std::max(v.brake, touch->brakeInput);
+            v.steer += touch->steerInput;
+        }
+        // Once the run is over the hand brake stays on, whether or not the controls still run.
+        v.handbrake = std::max(v.handbrake, touch->reportedHandbrake());
+    }
+    v.steer = std::clamp(v.steer, -1.0f, 1.0f);
+    return v;
+}
+
+void CarController::fixedUpdate() {
+    if (!ensureDynamics()) {
+        return;
+    }
+    if (canControl) {
+        inputs_ = playerInputs();
+    } else if (externalController) {
+        inputs_ = external_;
+    } else {
+        inputs_ = VehicleInputs{};
+    }
+    const DrivingSettings& settings = engine().part<DrivingSettings>();
+    const VehicleTelemetry& t = dynamics_->step(inputs_, handlingPreset(settings.behaviorType),
+                                                time().fixedDeltaTime(), settings.resetting);
+    speed = t.speed;
+    brakeInput = t.brake;
+    throttleInput = t.throttle;
+    steerInput = t.steer;
+    handbrakeInput = std::clamp(inputs_.handbrake, 0.0f, 1.0f);
+    engineRPM = t.engineRpm;
+    currentGear = t.gear;
+    reversing = t.reversing;
+    updateSounds();
+}
+
+void CarController::updateSounds() {
+    const DrivetrainTuning& d = tuning.drivetrain;
+    const float span = std::max(d.maxRpm - d.idleRpm, 1.0f);
+    const float revs = std::clamp((engineRPM - d.idleRpm) / span, 0.0f, 1.0f);
+    const float load = std::max(throttleInput, 0.3f);
+    if (engineSoundIdle) {
+        engineSoundIdle->setVolume(0.15f + 0.55f * (1.0f - revs));
+    }
+    if (engineSoundRev) {
+        engineSoundRev->setVolume(0.8f * revs * load);
+    }
+}
+
+void CarController::lateUpdate() {
+    for (const CarWheel& w : wheels) {
+        if (w.collider && w.model) {
+            Vec3 position;
+            Quat rotation;
+            w.collider->getWorldPose(position, rotation);
+            w.model->transform().setPositionAndRotation(position, rotation);
+        }
+    }
+}
+
+void CarController::onTriggerEnter(Collider& other) {
+    if (!isWater(other)) {
+        return;
+    }
+    std::erase_if(water_, [](const WaterVolume& w) { return !w.volume; });
+    auto it = std::find_if(water_.begin(), water_.end(),
+                           [&](const WaterVolume& w) { return w.volume.get() == &other; });
+    if (it != water_.end()) {
+        ++it->inside; // another of this vehicle's colliders in the same water
+        return;
+    }
+    water_.push_back({Handle<Collider>(other), 1});
+    if (const auto& hook = engine().part<DrivingSettings>().onEnteredWater) {
+        hook(*this);
+    }
+}
+
+void CarController::onTriggerExit(Collider& other) {
+    auto it = std::find_if(water_.begin(), water_.end(),
+                           [&](const WaterVolume& w) { return w.volume.get() == &other; });
+    if (it != water_.end() && --it->inside <= 0) {
+        water_.erase(it);
+    }
+}
+
+void CarController::onCollisionEnter(const Collision& collision) {
+    if (engine().part<DrivingSettings>().resetting) {
+        return;
+    }
+    SceneObject* other = collision.object;
+    // The vehicle's own cargo and its trailer knock against it all the time.
+    if (other != nullptr &&
+        (other->compareTag("Goods") || other->transform().isChildOf(transform()))) {
+        return;
+    }
+    const float impact = glm::length(collision.relativeVelocity);
+    if (impact < minCrashSpeed) {
+        return;
+    }
+    ++crashCount_;
+    if (crashSound) {
+        crashSound->setVolume(std::clamp(impact / 15.0f, 0.2f, 1.0f));
+        crashSound->play();
+    }
+    crashed_.emit(impact, other);
+}
+
+} // namespace tw::kits
