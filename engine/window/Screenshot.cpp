@@ -37,9 +37,11 @@ bool takeScreenshot(Engine& engine, const ScreenshotJob& job, std::string& error
         return &ui::buildUiFrame(e, width, height);
     });
     engine.setScreenSize(Vec2(static_cast<float>(job.width), static_cast<float>(job.height)));
-    if (const Status loaded = engine.scenes().loadNow(job.scene); !loaded) {
-        error = "scene \"" + job.scene + "\": " + loaded.message();
-        return false;
+    if (!job.scene.empty()) {
+        if (const Status loaded = engine.scenes().loadNow(job.scene); !loaded) {
+            error = "scene \"" + job.scene + "\": " + loaded.message();
+            return false;
+        }
     }
     constexpr float kStep = 0.02f;
     const auto frames = static_cast<long>(std::ceil(std::max(job.seconds, 0.0) / kStep - 1e-9));

@@ -1,0 +1,57 @@
+#include "app/ScreenshotCommand.h"
+
+#include "app/Cli.h"
+#include "engine/window/Screenshot.h"
+
+#include <charconv>
+#include <ostream>
+
+namespace tw::app {
+
+namespace {
+
+// "WxH" with both sides from 1 to 16384; anything else is bad usage.
+bool parseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto w = std::from_chars(begin, begin + x, width);
+    const auto h = std::from_chars(begin + x + 1, end, height);
+    return w.ec == std::errc() && w.ptr == begin + x && h.ec == std::errc() && h.ptr == end &&
+           width >= 1 && height >= 1 && width <= 16384 && height <= 16384;
+}
+
+} // namespace
+
+int runScreenshot(const ScreenshotCommand& command, std::ostream& out, std::ostream& err) {
+    window::ScreenshotJob job;
+    if (!parseSize(command.size, job.width, job.height)) {
+        err << "tarnwheel: screenshot: size " << command.size
+            << " must be WxH with sides of 1 to 16384 pixels\n";
+        return kExitBadUsage;
+    }
+    const auto engine = makeGameEngine(command.setup, false);
+    const Status started = startGame(*engine, command.setup);
+    // A named scene may still render when the game's own first scene does not start.
+    if (!started && command.scene.empty()) {
+        err << "tarnwheel: screenshot: " << started.message() << '\n';
+        return kExitFailure;
+    }
+    if (!command.scene.empty() && (!started || command.scene != engine->scenes().activeName())) {
+        job.scene = command.scene;
+    }
+    job.seconds = command.seconds;
+    job.out = command.out;
+    std::string error;
+    if (!window::takeScreenshot(*engine, job, error)) {
+        err << "tarnwheel: screenshot: " << error << '\n';
+        return kExitFailure;
+    }
+    out << "wrote " << command.out.string() << " (" << job.width << "x" << job.height << ")\n";
+    return kExitOk;
+}
+
+} // namespace tw::app

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/GameStart.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+namespace tw::app {
+
+// `tarnwheel screenshot`: the game started as `run` would start it (or the named scene), played
+// for some game seconds at fixed steps, and one frame of it written as a PNG.
+struct ScreenshotCommand {
+    GameSetup setup;
+    std::string scene; // empty: the game's first scene
+    double seconds = 0.0;
+    std::string size = "1280x720"; // WxH in pixels
+    std::filesystem::path out;
+};
+
+// Exit code of the command; failures are one line on `err`.
+int runScreenshot(const ScreenshotCommand& command, std::ostream& out, std::ostream& err);
+
+} // namespace tw::app
