@@ -263,6 +263,7 @@ void carveRivers(HeightGrid& grid, std::span<const RiverPath> rivers) {
         const float half = river.width * 0.5f;
         const float bankTop = river.waterLevel + kBankRise;
         float& h = grid.heights[s];
+        grid.riverMask[s] = 1.0f - smoothstep((n.distance - half) / (river.bankWidth * 0.5f));
         if (n.distance <= half) {
             const float depth =
                 river.depth +
@@ -345,6 +346,7 @@ void carveTracks(HeightGrid& grid, std::span<const TrackPath> tracks,
         const float w =
             n.distance <= half ? 1.0f : 1.0f - smoothstep((n.distance - half) / track.shoulder);
         grid.heights[s] += (target - grid.heights[s]) * w;
+        grid.trackMask[s] = w;
     }
 }
 
@@ -373,8 +375,11 @@ HeightGrid buildTerrain(const GridSettings& settings, const HillSettings& hills,
     grid.rows = std::max(2, settings.rows);
     grid.origin = settings.origin;
     grid.cellSize = settings.cellSize > 0.0f ? settings.cellSize : 1.0f;
-    grid.heights.resize(static_cast<std::size_t>(grid.columns) *
-                        static_cast<std::size_t>(grid.rows));
+    const std::size_t samples =
+        static_cast<std::size_t>(grid.columns) * static_cast<std::size_t>(grid.rows);
+    grid.heights.resize(samples);
+    grid.trackMask.assign(samples, 0.0f);
+    grid.riverMask.assign(samples, 0.0f);
     const GradientNoise noise(hills.seed);
     for (int r = 0; r < grid.rows; ++r) {
         for (int c = 0; c < grid.columns; ++c) {

@@ -47,6 +47,9 @@ struct HeightGrid {
     Vec2 origin{0.0f};
     float cellSize = 1.0f;
     std::vector<float> heights; // row by row (Z), then X
+    // Per sample, how much of it is track and how much river bed or bank (0..1), for colouring.
+    std::vector<float> trackMask;
+    std::vector<float> riverMask;
 
     float sizeX() const { return cellSize * static_cast<float>(columns - 1); }
     float sizeZ() const { return cellSize * static_cast<float>(rows - 1); }

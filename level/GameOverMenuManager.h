@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <string>
+
+namespace tw {
+
+namespace ui {
+class Text;
+}
+namespace kits {
+class CarController;
+class TouchButtons;
+} // namespace kits
+
+// The result screen. When its panel opens it shows the outcome and a loss's reason, pays the
+// run's reward (gold only for a win), moves the unlock frontier after a won newest level, offers
+// a paid skip after a lost one and now and then the rating prompt, and saves. Its buttons retry,
+// go on to the next level, skip, or return to the menu scene.
+class GameOverMenuManager : public Component {
+    TW_COMPONENT(GameOverMenuManager)
+public:
+    static void describe(TypeBuilder<GameOverMenuManager>& t);
+
+    static constexpr int kSkipPrice = 500;
+
+    Handle<SceneObject> racingModeUi;
+    // The skip confirmation pop-up.
+    Handle<SceneObject> SkipUI;
+    Handle<SceneObject> skipButton;
+    Handle<SceneObject> CompleteUI;
+    Handle<SceneObject> FailUI;
+    Handle<SceneObject> RateUsUI;
+    Handle<kits::CarController> currentCarController;
+    Handle<SceneObject> winImage;
+    Handle<SceneObject> loseImage;
+    Handle<ui::Text> goldReward;
+    Handle<ui::Text> reasonToFail;
+    // "Won" or "Lost" once the panel has opened.
+    std::string winOrLose;
+    Handle<kits::TouchButtons> rcMobileButton;
+    int index = 0;
+    Handle<SceneObject> GameOverMenu;
+    Handle<SceneObject> ViewAdvertisment;
+
+    void Retry();
+    void NextLevel();
+    // Back to the menu scene, with the garage open.
+    void Continue();
+    void skipButtonClick();
+    void skipLevelYesClick();
+    void skipLevelNoClick();
+    void closeRateUs();
+    void RateUSURL();
+    void NeverShoRateUS();
+    void ShowAd();
+
+    // A time in seconds through a named format ("#0:00.00" gives "1:15.25"); "error" for a
+    // format it does not know.
+    static std::string FloatToTime(float toConvert, const std::string& format);
+
+    // The loss reason shown when the panel opened; empty for a win or before it opened.
+    const std::string& shownReason() const { return shownReason_; }
+
+protected:
+    void onEnable() override;
+
+private:
+    // Picks the reason text of a lost run and clears the flags the table says.
+    static std::string lossReason();
+
+    std::string shownReason_;
+};
+
+} // namespace tw

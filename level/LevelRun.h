@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace tw {
+class Engine;
+}
+
+namespace tw::level {
+
+// Presses the mission panel's start button of the loaded level scene in the next frame update,
+// after the scene's own start-up (which would otherwise hold the run again). False when the
+// scene has no start sequence.
+bool pressStart(Engine& engine);
+
+// Has the level played by the autopilot: it presses start itself and drives the level's
+// vehicle along its route. False when the scene has no level set-up.
+bool enableAutopilot(Engine& engine);
+
+struct RunResult {
+    bool resultShown = false; // the result screen has opened
+    bool won = false;         // the outcome it showed
+    std::string reason;       // the loss reason it showed; empty on a win
+};
+
+// What the result screen showed.
+RunResult readRunResult(Engine& engine);
+
+// Metres the player's vehicle has travelled since the level scene loaded, resets left out.
+double distanceTravelled(Engine& engine);
+
+} // namespace tw::level

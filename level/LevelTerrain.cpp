@@ -1,0 +1,181 @@
+#include "level/LevelTerrain.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/ShapeColliders.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Terrain.h"
+#include "level/LevelRoute.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+namespace tw {
+
+namespace {
+
+level::RiverPath toPath(const TerrainRiver& river) {
+    level::RiverPath path;
+    path.points = river.points;
+    path.width = river.width;
+    path.bankWidth = river.bankWidth;
+    path.waterLevel = river.waterLevel;
+    path.depth = river.depth;
+    path.fords = river.fords;
+    path.fordLength = river.fordLength;
+    path.fordDepth = river.fordDepth;
+    return path;
+}
+
+constexpr float kPlaneSize = 10.0f; // the built-in plane's side
+
+std::array<std::uint8_t, 4> toBytes(const Color& c) {
+    const auto channel = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+} // namespace
+
+void TerrainRiver::describe(StructFields<TerrainRiver>& f) {
+    f.field("points", &TerrainRiver::points)
+        .field("width", &TerrainRiver::width)
+        .field("bankWidth", &TerrainRiver::bankWidth)
+        .field("waterLevel", &TerrainRiver::waterLevel)
+        .field("depth", &TerrainRiver::depth)
+        .field("fords", &TerrainRiver::fords)
+        .field("fordLength", &TerrainRiver::fordLength)
+        .field("fordDepth", &TerrainRiver::fordDepth);
+}
+
+void LevelTerrain::describe(TypeBuilder<LevelTerrain>& t) {
+    t.field("seed", &LevelTerrain::seed)
+        .field("baseHeight", &LevelTerrain::baseHeight)
+        .field("hillAmplitude", &LevelTerrain::hillAmplitude)
+        .field("hillWavelength", &LevelTerrain::hillWavelength)
+        .field("octaves", &LevelTerrain::octaves)
+        .field("persistence", &LevelTerrain::persistence)
+        .field("columns", &LevelTerrain::columns)
+        .field("rows", &LevelTerrain::rows)
+        .field("origin", &LevelTerrain::origin)
+        .field("cellSize", &LevelTerrain::cellSize)
+        .field("rivers", &LevelTerrain::rivers)
+        .field("waterColor", &LevelTerrain::waterColor)
+        .field("grassColor", &LevelTerrain::grassColor)
+        .field("rockColor", &LevelTerrain::rockColor)
+        .field("trackColor", &LevelTerrain::trackColor)
+        .field("sandColor", &LevelTerrain::sandColor)
+        .field("rockFrom", &LevelTerrain::rockFrom)
+        .field("rockTo", &LevelTerrain::rockTo);
+}
+
+void LevelTerrain::awake() {
+    instance = this;
+    build();
+    addWater();
+    placeAnchors();
+}
+
+void LevelTerrain::build() {
+    std::vector<level::TrackPath> tracks;
+    // Levels start switched off; their routes count all the same.
+    for (const LevelRoute* route : engine().findObjectsOfType<LevelRoute>(true)) {
+        level::TrackPath track;
+        track.points = route->points;
+        track.width = route->width;
+        track.shoulder = route->shoulder;
+        track.maxGrade = route->maxGrade;
+        tracks.push_back(std::move(track));
+    }
+    std::vector<level::RiverPath> paths;
+    for (const TerrainRiver& river : rivers) {
+        paths.push_back(toPath(river));
+    }
+    level::HillSettings hills;
+    hills.seed = static_cast<std::uint32_t>(seed);
+    hills.baseHeight = baseHeight;
+    hills.amplitude = hillAmplitude;
+    hills.wavelength = hillWavelength;
+    hills.octaves = octaves;
+    hills.persistence = persistence;
+    grid_ = level::buildTerrain(level::GridSettings{columns, rows, origin, cellSize}, hills, tracks,
+                                paths);
+
+    transform().setPosition(Vec3(grid_.origin.x, 0.0f, grid_.origin.y));
+    if (auto* collider = object().getComponent<TerrainCollider>()) {
+        collider->setHeights(grid_.columns, grid_.rows, Vec2(grid_.cellSize), grid_.heights);
+    }
+    if (auto* ground = object().getComponent<Terrain>()) {
+        render::Heightfield field;
+        field.columns = grid_.columns;
+        field.rows = grid_.rows;
+        field.sizeX = grid_.sizeX();
+        field.sizeZ = grid_.sizeZ();
+        field.heights = grid_.heights;
+        field.colours.reserve(grid_.heights.size());
+        for (std::size_t i = 0; i < grid_.heights.size(); ++i) {
+            const float rock =
+                std::clamp((grid_.heights[i] - rockFrom) / (rockTo - rockFrom), 0.0f, 1.0f);
+            Color c = glm::mix(grassColor, rockColor, rock);
+            c = glm::mix(c, sandColor, grid_.riverMask[i]);
+            c = glm::mix(c, trackColor, grid_.trackMask[i]);
+            field.colours.push_back(toBytes(c));
+        }
+        ground->setField(std::move(field));
+    }
+}
+
+void LevelTerrain::addWater() {
+    for (const TerrainRiver& river : rivers) {
+        const level::RiverPath path = toPath(river);
+        for (const level::WaterVolume& volume : level::waterVolumes(path)) {
+            SceneObject& water = engine().createObject("Water");
+            // Built switched off, so that the collider first comes on with its real shape.
+            water.setActive(false);
+            water.setTag("Water");
+            water.transform().setParent(&transform(), false);
+            water.transform().setPositionAndRotation(
+                volume.centre, quatFromEuler(Vec3(0.0f, volume.yawDegrees, 0.0f)));
+            auto& box = water.addComponent<BoxCollider>();
+            box.setTrigger(true);
+            box.setSize(volume.size);
+            water.setActive(true);
+        }
+        // The surface covers the fords too: there the water is only shallow.
+        for (std::size_t i = 1; i < river.points.size(); ++i) {
+            const Vec2 a = river.points[i - 1];
+            const Vec2 b = river.points[i];
+            const float length = glm::length(b - a);
+            if (length <= 0.0f) {
+                continue;
+            }
+            const Vec2 mid = (a + b) * 0.5f;
+            const Vec2 direction = (b - a) / length;
+            SceneObject& surface = engine().createObject("WaterSurface");
+            surface.transform().setParent(&transform(), false);
+            surface.transform().setPositionAndRotation(
+                Vec3(mid.x, river.waterLevel, mid.y),
+                quatFromEuler(
+                    Vec3(0.0f, glm::degrees(std::atan2(direction.x, direction.y)), 0.0f)));
+            surface.transform().setLocalScale(
+                Vec3(river.width * 0.95f, 1.0f, length + river.width * 0.5f) / kPlaneSize);
+            auto& mesh = surface.addComponent<MeshRenderer>();
+            mesh.setMesh("plane");
+            mesh.color = waterColor;
+            mesh.transparent = true;
+        }
+    }
+}
+
+void LevelTerrain::placeAnchors() {
+    for (RouteAnchor* anchor : engine().findObjectsOfType<RouteAnchor>(true)) {
+        if (!anchor->place(grid_)) {
+            log().warning("route anchor on '" + anchor->object().path() +
+                          "' has no route point to stand on");
+        }
+    }
+}
+
+} // namespace tw

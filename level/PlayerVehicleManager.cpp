@@ -1,0 +1,308 @@
+#include "level/PlayerVehicleManager.h"
+
+#include "core/MConstants.h"
+#include "core/PlayerDataController.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Text.h"
+#include "kits/follow/Follow.h"
+#include "kits/minimap/MiniMap.h"
+#include "kits/vehicle/CarController.h"
+#include "kits/vehicle/DrivingCamera.h"
+#include "kits/vehicle/DrivingSettings.h"
+#include "kits/vehicle/Trailer.h"
+#include "level/CheckPointController.h"
+#include "level/Level.h"
+#include "level/LevelsManager.h"
+#include "services/AdsManager.h"
+
+#include <string>
+
+namespace tw {
+
+namespace {
+
+constexpr float kResetWindow = 0.1f;
+constexpr float kResetLift = 3.0f;
+constexpr int kBehaviourCount = 6;
+
+bool levelMode() {
+    return MConstants::CurrentGameMode == MConstants::GAME_MODES::LEVEL;
+}
+
+} // namespace
+
+void PlayerVehicleManager::describe(TypeBuilder<PlayerVehicleManager>& t) {
+    t.field("selectableVehicles", &PlayerVehicleManager::selectableVehicles)
+        .field("selectedCarIndex", &PlayerVehicleManager::selectedCarIndex)
+        .field("selectedBehaviorIndex", &PlayerVehicleManager::selectedBehaviorIndex)
+        .field("lastPosition", &PlayerVehicleManager::lastPosition)
+        .field("PlayerFollower", &PlayerVehicleManager::PlayerFollower)
+        .field("PauseMenu", &PlayerVehicleManager::PauseMenu)
+        .field("countAd", &PlayerVehicleManager::countAd)
+        .field("miniMap", &PlayerVehicleManager::miniMap)
+        .field("Coins", &PlayerVehicleManager::Coins)
+        .field("ReverseBrake", &PlayerVehicleManager::ReverseBrake)
+        .field("horn", &PlayerVehicleManager::horn)
+        .field("AddCoinText", &PlayerVehicleManager::AddCoinText)
+        .field("goldText", &PlayerVehicleManager::goldText)
+        .field("fireBtn", &PlayerVehicleManager::fireBtn)
+        .method("HornSound", &PlayerVehicleManager::HornSound)
+        .method("PauseGame", &PlayerVehicleManager::PauseGame)
+        .method("hideAddCoin", &PlayerVehicleManager::hideAddCoin)
+        .method("ResetCar", &PlayerVehicleManager::ResetCar)
+        .method("isReset", &PlayerVehicleManager::isReset)
+        .method("SelectVehicle", &PlayerVehicleManager::SelectVehicle)
+        .method("SelectBehavior", &PlayerVehicleManager::SelectBehavior)
+        .method("InitBehavior", &PlayerVehicleManager::InitBehavior)
+        .method("RestartScene", &PlayerVehicleManager::RestartScene)
+        .method("Quit", &PlayerVehicleManager::Quit);
+}
+
+void PlayerVehicleManager::awake() {
+    instance = this;
+    if (const PlayerDataController* save = PlayerDataController::Instance.get()) {
+        if (ui::Text* label = goldText.get()) {
+            label->setText(std::to_string(save->playerData.PlayerGold));
+        }
+    }
+}
+
+void PlayerVehicleManager::start() {
+    if (const PlayerDataController* save = PlayerDataController::Instance.get()) {
+        selectedCarIndex = save->playerData.CurrentSelectedVehicle - 1;
+    }
+    if (levelMode()) {
+        SetLevelCar();
+    } else {
+        selectedCarIndex = random().rangeInt(0, 4);
+        if (selectedCarIndex >= 4) {
+            selectedCarIndex = 0;
+        }
+    }
+    engine().part<kits::DrivingSettings>().behaviorType = 0;
+    Spawn();
+    if (AdsManager* ads = AdsManager::instance.get()) {
+        if (levelMode()) {
+            ads->RemoveBanner();
+        } else {
+            ads->RequestBanner();
+        }
+        ads->RequestInterstitial();
+    }
+}
+
+kits::CarController* PlayerVehicleManager::playerVehicle() const {
+    return vehicle_.get();
+}
+
+void PlayerVehicleManager::SetLevelCar() {
+    if (fireBtn) {
+        fireBtn->setActive(false);
+    }
+    switch (MConstants::CurrentLevelNumber) {
+    case 1:
+    case 6:
+    case 9:
+    case 13:
+        selectedCarIndex = MConstants::PLAIN_TRUCK;
+        break;
+    case 2:
+    case 7:
+    case 10:
+    case 14:
+        selectedCarIndex = MConstants::HILUX;
+        break;
+    case 3:
+    case 4:
+    case 11:
+    case 15:
+        selectedCarIndex = MConstants::TANK;
+        if (fireBtn) {
+            fireBtn->setActive(true);
+        }
+        break;
+    case 5:
+    case 8:
+    case 12:
+        selectedCarIndex = MConstants::MODEL_TRUCK;
+        break;
+    default:
+        break;
+    }
+}
+
+void PlayerVehicleManager::Spawn() {
+    LevelsManager* levels = LevelsManager::instance.get();
+    if (levels == nullptr) {
+        log().error("no levels manager: the vehicle is not placed");
+        return;
+    }
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    if (const Level* level = levels->level(MConstants::CurrentLevelNumber);
+        level != nullptr && level->LastKnownPosition) {
+        position = level->LastKnownPosition->transform().position();
+        rotation = level->LastKnownPosition->transform().rotation();
+        level->LastKnownPosition->setActive(false);
+    }
+    if (levelMode()) {
+        if (Coins) {
+            Coins->setActive(false);
+        }
+    } else {
+        const int k = random().rangeInt(0, static_cast<int>(levels->Levels.size()));
+        if (const Level* level = levels->level(k + 1);
+            level != nullptr && level->LastKnownPosition) {
+            position = level->LastKnownPosition->transform().position();
+            rotation = level->LastKnownPosition->transform().rotation();
+        }
+        if (Coins) {
+            Coins->setActive(true);
+        }
+    }
+    auto* camera = engine().findObjectOfType<kits::DrivingCamera>();
+    if (position == Vec3(0.0f) && camera != nullptr) {
+        position = camera->transform().position();
+        rotation = camera->transform().rotation();
+    }
+    if (selectedCarIndex < 0 ||
+        static_cast<std::size_t>(selectedCarIndex) >= selectableVehicles.size() ||
+        !selectableVehicles[static_cast<std::size_t>(selectedCarIndex)]) {
+        log().error("no vehicle template " + std::to_string(selectedCarIndex) + " to place");
+        return;
+    }
+    const kits::CarController& original =
+        *selectableVehicles[static_cast<std::size_t>(selectedCarIndex)];
+    kits::CarController& vehicle =
+        engine().instantiate(original, position + Vec3(0.0f, 1.0f, 0.0f), rotation);
+    takeControl(vehicle);
+}
+
+void PlayerVehicleManager::takeControl(kits::CarController& vehicle) {
+    if (kits::Follow* follower = PlayerFollower.get()) {
+        follower->SetTarget(&vehicle.object());
+        follower->setEnabled(true);
+    }
+    vehicle.canControl = true;
+    if (auto* camera = engine().findObjectOfType<kits::DrivingCamera>()) {
+        camera->setPlayerCar(&vehicle);
+    }
+    if (kits::MiniMap* map = miniMap.get()) {
+        map->SetTarget(&vehicle.object());
+    }
+    vehicle_ = vehicle;
+    haveLastSeen_ = false;
+}
+
+void PlayerVehicleManager::switchVehicle(kits::CarController& vehicle) {
+    for (kits::CarController* car : engine().findObjectsOfType<kits::CarController>()) {
+        if (car->canControl) {
+            car->object().setActive(false);
+        }
+    }
+    if (kits::Follow* follower = PlayerFollower.get()) {
+        follower->SetTarget(&vehicle.object());
+        follower->setEnabled(true);
+    }
+    vehicle.canControl = true;
+    if (auto* camera = engine().findObjectOfType<kits::DrivingCamera>()) {
+        camera->setPlayerCar(&vehicle);
+    }
+    vehicle.object().setActive(true);
+    if (kits::MiniMap* map = miniMap.get()) {
+        map->SetTarget(&vehicle.object());
+    }
+    vehicle_ = vehicle;
+    haveLastSeen_ = false;
+}
+
+void PlayerVehicleManager::ResetCar() {
+    engine().part<kits::DrivingSettings>().resetting = true;
+    invoke("isReset", kResetWindow);
+    auto* camera = engine().findObjectOfType<kits::DrivingCamera>();
+    kits::CarController* vehicle = camera != nullptr ? camera->playerCar.get() : nullptr;
+    const CheckPointController* chain = CheckPointController::instance.get();
+    if (vehicle == nullptr || chain == nullptr || !chain->resetPoint) {
+        return;
+    }
+    const Transform& point = chain->resetPoint->transform();
+    if (Rigidbody* body = vehicle->rigidbody()) {
+        body->setVelocity(Vec3(0.0f));
+    }
+    vehicle->transform().setRotation(point.rotation());
+    vehicle->transform().setPosition(point.position() + Vec3(0.0f, kResetLift, 0.0f));
+    if (auto* trailer = vehicle->object().getComponentInChildren<kits::Trailer>()) {
+        trailer->transform().setLocalRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        if (Rigidbody* body = trailer->rigidbody()) {
+            body->setVelocity(Vec3(0.0f));
+        }
+    }
+    haveLastSeen_ = false;
+}
+
+void PlayerVehicleManager::isReset() {
+    engine().part<kits::DrivingSettings>().resetting = false;
+}
+
+void PlayerVehicleManager::HornSound() {
+    if (audio::AudioSource* sound = horn.get()) {
+        sound->play();
+    }
+}
+
+void PlayerVehicleManager::PauseGame() {
+    if (PauseMenu) {
+        PauseMenu->setActive(true);
+    }
+}
+
+void PlayerVehicleManager::hideAddCoin() {
+    if (AddCoinText) {
+        AddCoinText->setActive(false);
+    }
+    const PlayerDataController* save = PlayerDataController::Instance.get();
+    if (ui::Text* label = goldText.get(); label != nullptr && save != nullptr) {
+        label->setText(std::to_string(save->playerData.PlayerGold));
+    }
+}
+
+void PlayerVehicleManager::SelectVehicle(int index) {
+    selectedCarIndex = index;
+}
+
+void PlayerVehicleManager::SelectBehavior(int index) {
+    selectedBehaviorIndex = index;
+}
+
+void PlayerVehicleManager::InitBehavior() {
+    if (selectedBehaviorIndex < 0 || selectedBehaviorIndex >= kBehaviourCount) {
+        return;
+    }
+    engine().part<kits::DrivingSettings>().behaviorType = selectedBehaviorIndex;
+    scenes().reload();
+}
+
+void PlayerVehicleManager::RestartScene() {
+    scenes().reload();
+}
+
+void PlayerVehicleManager::Quit() {
+    engine().quit();
+}
+
+void PlayerVehicleManager::fixedUpdate() {
+    const kits::CarController* vehicle = vehicle_.get();
+    if (vehicle == nullptr) {
+        return;
+    }
+    const Vec3 at = vehicle->transform().position();
+    if (haveLastSeen_) {
+        distance_ += glm::length(at - lastSeen_);
+    }
+    lastSeen_ = at;
+    haveLastSeen_ = true;
+}
+
+} // namespace tw
