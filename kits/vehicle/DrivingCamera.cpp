@@ -227,11 +227,10 @@ void DrivingCamera::place(float dt) {
         break;
     case CameraMode::ORBIT: {
         const Input& in = input();
+        // The mouse arrives as finger 0 too.
         std::optional<Vec2> drag;
         if (in.touchCount() > 0) {
             drag = in.touch(0).position;
-        } else if (in.mouseButton(0)) {
-            drag = in.mousePosition();
         }
         if (drag && lastDrag_) {
             orbitYaw_ += glm::radians((drag->x - lastDrag_->x) * orbitDragSpeed);

@@ -13,7 +13,6 @@ namespace tw::kits {
 namespace {
 
 constexpr int kNoFinger = -1;
-constexpr int kMouse = -2;
 
 float pointerAngle(Vec2 point, Vec2 centre) {
     return glm::degrees(std::atan2(point.y - centre.y, point.x - centre.x));
@@ -110,39 +109,19 @@ void TouchButtons::showSteeringInput(bool buttons, bool wheel) {
 }
 
 bool TouchButtons::wheelPointer(Vec2& point, bool& grabbed) {
+    // The window feeds the mouse's left button as finger 0, so this serves both.
     grabbed = false;
-    const Input& in = input();
     const ui::UiRect& r = steeringWheel->screenRect();
-    if (wheelFinger_ == kNoFinger) {
-        for (const Touch& t : in.touches()) {
-            if (t.phase == TouchPhase::Began && r.contains(t.position.x, t.position.y)) {
-                wheelFinger_ = t.fingerId;
-                point = t.position;
-                grabbed = true;
-                return true;
-            }
-        }
-        const Vec2 mouse = in.mousePosition();
-        if (in.mouseButtonDown(0) && r.contains(mouse.x, mouse.y)) {
-            wheelFinger_ = kMouse;
-            point = mouse;
+    for (const Touch& t : input().touches()) {
+        const bool down = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+        if (wheelFinger_ == kNoFinger && t.phase == TouchPhase::Began &&
+            r.contains(t.position.x, t.position.y)) {
+            wheelFinger_ = t.fingerId;
             grabbed = true;
-            return true;
         }
-        return false;
-    }
-    if (wheelFinger_ == kMouse) {
-        if (in.mouseButton(0)) {
-            point = in.mousePosition();
+        if (t.fingerId == wheelFinger_ && down) {
+            point = t.position;
             return true;
-        }
-    } else {
-        for (const Touch& t : in.touches()) {
-            if (t.fingerId == wheelFinger_ && t.phase != TouchPhase::Ended &&
-                t.phase != TouchPhase::Canceled) {
-                point = t.position;
-                return true;
-            }
         }
     }
     wheelFinger_ = kNoFinger;

@@ -32,10 +32,10 @@ private:
 
 // The on-screen driving controls: gas, brake, hand brake, and steering by left and right
 // buttons, by tilting the device or by the steering wheel, as the global driving settings
-// choose. Usable by touch and by the mouse. "Disable controls" holds every input at zero until
-// "enable controls"; once the run is over (gameOverHandBrake) the hand brake reads full
-// whatever its button does. The brake and reverse indicator shows while the brake input is
-// above zero.
+// choose. Usable by touch and by the mouse (which the window feeds as finger 0). "Disable controls"
+// holds every input at zero until "enable controls"; once the run is over (gameOverHandBrake) the
+// hand brake reads full whatever its button does. The brake and reverse indicator shows while the
+// brake input is above zero.
 class TouchButtons : public Component {
     TW_COMPONENT(TouchButtons)
 public:
@@ -81,7 +81,7 @@ private:
     float leftInput_ = 0.0f;
     float rightInput_ = 0.0f;
     SteeringWheelDrag wheel_;
-    int wheelFinger_ = -1; // the finger turning the wheel; -2 for the mouse
+    int wheelFinger_ = -1; // the finger turning the wheel, -1 for none
 };
 
 } // namespace tw::kits

@@ -1,0 +1,159 @@
+#include "KitScene.h"
+#include "engine/physics/WheelCollider.h"
+#include "kits/vehicle/DrivingSettings.h"
+
+#include <gtest/gtest.h>
+
+namespace tw::kits {
+namespace {
+
+class CarControllerScene : public test::KitScene {
+protected:
+    CarControllerScene() { ground(); }
+
+    SceneObject& trigger(const std::string& name, const std::string& tag, const Vec3& at,
+                         const Vec3& size) {
+        SceneObject& o = box(name, at, size);
+        o.setTag(tag);
+        o.getComponent<BoxCollider>()->setTrigger(true);
+        return o;
+    }
+    void drive(CarController& car, float seconds) {
+        car.canControl = true;
+        h.pressKey("up");
+        h.runFor(seconds);
+        h.releaseKey("up");
+    }
+};
+
+TEST_F(CarControllerScene, TellsTheGameOnceForEachWaterVolumeItEnters) {
+    std::vector<std::string> wet;
+    h->part<DrivingSettings>().onEnteredWater = [&](CarController& car) {
+        wet.push_back(car.object().name());
+    };
+    CarController& car = vehicle("PickUpTruck", Vec3(0, 1.5f, 0));
+    // A pond the truck drives through, and a marker that is a trigger without the tag.
+    trigger("Pond", "Water", Vec3(0, 0.5f, 25), Vec3(20, 2, 6));
+    trigger("Marker", "Untagged", Vec3(0, 0.5f, 12), Vec3(20, 2, 4));
+    drive(car, 4.0f);
+    ASSERT_GT(car.transform().position().z, 35.0f);
+    // The body and the trigger box both went in: still one report.
+    EXPECT_EQ(wet, std::vector<std::string>{car.object().name()});
+
+    // Back through it again: a second entry.
+    car.canControl = true;
+    h.pressKey("down");
+    EXPECT_TRUE(h.runUntil([&] { return car.transform().position().z < 15.0f; }, 30.0));
+    h.releaseKey("down");
+    EXPECT_EQ(wet.size(), 2u);
+}
+
+TEST_F(CarControllerScene, WaterWithoutAHookIsHarmless) {
+    CarController& car = vehicle("PickUpTruck", Vec3(0, 1.5f, 0));
+    trigger("Pond", "Water", Vec3(0, 0.5f, 20), Vec3(20, 2, 8));
+    drive(car, 4.0f);
+    EXPECT_GT(car.transform().position().z, 25.0f);
+}
+
+TEST_F(CarControllerScene, CrashesCountButNotAgainstTheCargo) {
+    // Two trucks side by side, each driven into a heavy block: one block is cargo.
+    CarController& intoWall = vehicle("PlainTruck", Vec3(-20, 1.5f, 0));
+    CarController& intoGoods = vehicle("PlainTruck", Vec3(20, 1.5f, 0));
+    box("Wall", Vec3(-20, 1.5f, 30), Vec3(8, 3, 1));
+    box("Crate", Vec3(20, 1.5f, 30), Vec3(8, 3, 1)).setTag("Goods");
+    std::vector<SceneObject*> hit;
+    Connection listening = intoWall.onCrash([&](float impact, SceneObject* other) {
+        EXPECT_GT(impact, intoWall.minCrashSpeed);
+        hit.push_back(other);
+    });
+    intoGoods.canControl = true;
+    drive(intoWall, 8.0f);
+    EXPECT_GE(intoWall.crashCount(), 1);
+    ASSERT_FALSE(hit.empty());
+    EXPECT_EQ(hit.front()->name(), "Wall");
+    EXPECT_EQ(intoGoods.crashCount(), 0);
+    // Both really were stopped by their block.
+    EXPECT_LT(intoWall.transform().position().z, 30.0f);
+    EXPECT_LT(intoGoods.transform().position().z, 30.0f);
+}
+
+TEST_F(CarControllerScene, ResettingHoldsEveryVehicleAndIgnoresCrashes) {
+    CarController& car = vehicle("PickUpTruck", Vec3(0, 1.5f, 0));
+    h.step(50);
+    const auto dropCrate = [&](const std::string& name) {
+        SceneObject& crate = box(name, car.transform().position() + Vec3(0, 6, 0), Vec3(1.0f));
+        crate.addComponent<Rigidbody>().setMass(200.0f);
+        h.runFor(2.0f);
+        h->destroy(crate);
+        h.step();
+    };
+    h->part<DrivingSettings>().resetting = true;
+    drive(car, 2.0f);
+    EXPECT_LT(car.speed, 1.0f);
+    EXPECT_EQ(car.brakeInput, 1.0f);
+    dropCrate("WhileResetting");
+    EXPECT_EQ(car.crashCount(), 0);
+    h->part<DrivingSettings>().resetting = false;
+    dropCrate("Afterwards");
+    EXPECT_EQ(car.crashCount(), 1);
+}
+
+TEST_F(CarControllerScene, AComputerDriverSteersThroughExternalInputs) {
+    CarController& car = vehicle("PickUpTruck", Vec3(0, 1.5f, 0));
+    car.externalController = true;
+    VehicleInputs in;
+    in.throttle = 1.0f;
+    in.steer = 1.0f;
+    car.setExternalInputs(in);
+    h.pressKey("down"); // the player's keys are not for this car
+    h.runFor(3.0f);
+    EXPECT_GT(car.speed, 10.0f);
+    EXPECT_GT(car.transform().position().x, 1.0f); // turned right
+    EXPECT_FALSE(car.reversing);
+}
+
+TEST_F(CarControllerScene, DrivesWithAGameController) {
+    CarController& car = vehicle("PickUpTruck", Vec3(0, 1.5f, 0));
+    car.canControl = true;
+    h->input().setGamepadAxis("righttrigger", 1.0f);
+    h->input().setGamepadAxis("leftx", -0.8f);
+    h.runFor(3.0f);
+    EXPECT_GT(car.speed, 10.0f);
+    EXPECT_LT(car.transform().position().x, -1.0f); // stick left, turned left
+    h->input().setGamepadAxis("righttrigger", 0.0f);
+    h->input().setGamepadAxis("leftx", 0.05f); // inside the dead zone
+    h->input().pressGamepadButton("a");
+    h.step();
+    EXPECT_EQ(car.handbrakeInput, 1.0f);
+    EXPECT_EQ(car.throttleInput, 0.0f);
+    EXPECT_EQ(car.lastInputs().steer, 0.0f);
+}
+
+TEST_F(CarControllerScene, WheelModelsFollowTheirWheels) {
+    CarController& car = vehicle("PlainTruck", Vec3(0, 1.5f, 0));
+    drive(car, 2.0f);
+    for (const CarWheel& w : car.wheels) {
+        ASSERT_TRUE(w.collider && w.model);
+        Vec3 position;
+        Quat rotation;
+        w.collider->getWorldPose(position, rotation);
+        EXPECT_LT(glm::length(w.model->transform().position() - position), 1e-3f);
+        // Resting on the ground: the wheel centre one radius up.
+        EXPECT_NEAR(position.y, w.collider->radius(), 0.05f);
+    }
+}
+
+TEST_F(CarControllerScene, SwitchedOffAndOnItDrivesAgain) {
+    CarController& car = vehicle("PickUpTruck", Vec3(0, 1.5f, 0));
+    drive(car, 1.0f);
+    car.object().setActive(false);
+    h.step();
+    EXPECT_EQ(car.dynamics(), nullptr);
+    car.object().setActive(true);
+    drive(car, 2.0f);
+    EXPECT_NE(car.dynamics(), nullptr);
+    EXPECT_GT(car.speed, 10.0f);
+}
+
+} // namespace
+} // namespace tw::kits

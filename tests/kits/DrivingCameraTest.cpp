@@ -1,0 +1,197 @@
+#include "kits/vehicle/DrivingCamera.h"
+
+#include "KitScene.h"
+#include "engine/render/Camera.h"
+#include "kits/vehicle/HoodCameraHooks.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace tw::kits {
+namespace {
+
+// Stands in for the game's hood-camera manager: records what the camera asked.
+class HoodRecorder : public Component, public HoodCameraHooks {
+    TW_COMPONENT(HoodRecorder)
+public:
+    std::vector<std::string> calls;
+    void showHoodCamera() override { calls.push_back("show"); }
+    void HideHoodCamera() override { calls.push_back("hide"); }
+};
+
+class DrivingCameraScene : public test::KitScene {
+protected:
+    DrivingCameraScene() {
+        ground();
+        car = &vehicle("PlainTruck", Vec3(0, 1.5f, 0));
+        hood = &car->object().addComponent<HoodRecorder>();
+        SceneObject& cam = h.create("MainCamera");
+        cam.setTag("MainCamera");
+        cam.addComponent<Camera>();
+        camera = &cam.addComponent<DrivingCamera>();
+        hint = &h.create("CameraTutorial");
+        hint->setActive(false);
+        camera->orbitHint = hint;
+        h.step(25);
+    }
+    // The last hood call since the previous look, or "" for none.
+    std::string lastCall() {
+        std::string last = hood->calls.empty() ? "" : hood->calls.back();
+        hood->calls.clear();
+        return last;
+    }
+
+    CarController* car = nullptr;
+    HoodRecorder* hood = nullptr;
+    DrivingCamera* camera = nullptr;
+    SceneObject* hint = nullptr;
+};
+
+struct SwitchStep {
+    const char* action; // "attach", "change", or "7" (set the counter to 7, then change)
+    CameraMode mode;
+    int count;
+    const char* hood;
+    bool hint; // the orbit hint is active afterwards
+};
+
+TEST_F(DrivingCameraScene, ChangesViewInOrderAndTellsTheHood) {
+    const SwitchStep steps[] = {
+        {"attach", CameraMode::TPS, 0, "hide", false},
+        {"change", CameraMode::FPS, 1, "show", false},
+        {"change", CameraMode::WHEEL, 2, "hide", false},
+        {"change", CameraMode::FIXED, 3, "hide", false},
+        {"change", CameraMode::CINEMATIC, 4, "hide", false},
+        {"change", CameraMode::TOP, 5, "hide", false},
+        {"change", CameraMode::ORBIT, 6, "hide", true},
+        {"change", CameraMode::TPS, 0, "hide", true},
+        {"change", CameraMode::FPS, 1, "show", true},
+        // A mission leaving first person for the chase view, then coming back.
+        {"7", CameraMode::TPS, 0, "hide", true},
+        {"change", CameraMode::FPS, 1, "show", true},
+        // From the chase view the same trick changes nothing but tells the hood again.
+        {"7", CameraMode::TPS, 0, "hide", true},
+        {"7", CameraMode::TPS, 0, "hide", true},
+    };
+    for (const SwitchStep& s : steps) {
+        const std::string action = s.action;
+        if (action == "attach") {
+            camera->setPlayerCar(car);
+        } else {
+            if (action == "7") {
+                camera->cameraSwitchCount = 7;
+            }
+            camera->ChangeCamera();
+        }
+        h.step();
+        SCOPED_TRACE(action + " to " + std::string(kCameraModeNames[static_cast<int>(s.mode)]));
+        EXPECT_EQ(camera->cameraMode, s.mode);
+        EXPECT_EQ(camera->cameraSwitchCount, s.count);
+        EXPECT_EQ(lastCall(), s.hood);
+        EXPECT_EQ(hint->activeSelf(), s.hint);
+    }
+}
+
+TEST_F(DrivingCameraScene, KeyAndControllerChangeTheView) {
+    camera->setPlayerCar(car);
+    h.tapKey("c");
+    EXPECT_EQ(camera->cameraMode, CameraMode::FPS);
+    h->input().pressGamepadButton("y");
+    h.step();
+    h->input().releaseGamepadButton("y");
+    h.step();
+    EXPECT_EQ(camera->cameraMode, CameraMode::WHEEL);
+}
+
+TEST_F(DrivingCameraScene, OrbitShowsItsHintEachTimeItComesOn) {
+    camera->setPlayerCar(car);
+    camera->setCameraMode(CameraMode::ORBIT);
+    EXPECT_TRUE(hint->activeSelf());
+    hint->setActive(false);
+    // Switched off and on again while orbiting.
+    camera->setEnabled(false);
+    EXPECT_FALSE(hint->activeSelf());
+    camera->setEnabled(true);
+    EXPECT_TRUE(hint->activeSelf());
+    hint->setActive(false);
+    camera->setCameraMode(CameraMode::TOP);
+    EXPECT_FALSE(hint->activeSelf());
+}
+
+TEST_F(DrivingCameraScene, AttachingToAnotherVehicleTellsItsHood) {
+    camera->setPlayerCar(car);
+    camera->setCameraMode(CameraMode::FPS);
+    CarController& other = vehicle("PickUpTruck", Vec3(20, 1.5f, 0));
+    auto& otherHood = other.object().addComponent<HoodRecorder>();
+    camera->SetTarget(&other.object());
+    EXPECT_EQ(camera->playerCar.get(), &other);
+    EXPECT_EQ(otherHood.calls, std::vector<std::string>{"show"});
+    // A vehicle without hooks is simply followed.
+    CarController& plain = vehicle("Tank", Vec3(-20, 1.5f, 0));
+    camera->setPlayerCar(&plain);
+    h.step(5);
+    const Vec3 hoodSpot = plain.transform().transformPoint(camera->hoodOffset);
+    EXPECT_LT(glm::length(camera->transform().position() - hoodSpot), 1e-3f);
+}
+
+TEST_F(DrivingCameraScene, ChaseSitsBehindAndAboveTheVehicle) {
+    camera->setPlayerCar(car);
+    h.step(10);
+    const Vec3 c = camera->transform().position();
+    const Vec3 v = car->transform().position();
+    EXPECT_NEAR(v.z - c.z, camera->TPSDistance, 0.3f);
+    EXPECT_NEAR(c.x, v.x, 0.1f);
+    EXPECT_NEAR(c.y - v.y, camera->TPSHeight, 0.3f);
+    // Looking at the vehicle.
+    EXPECT_GT(glm::dot(camera->transform().forward(), glm::normalize(v - c)), 0.97f);
+}
+
+TEST_F(DrivingCameraScene, ChaseSwingsRoundSmoothly) {
+    camera->setPlayerCar(car);
+    h.step(10);
+    // The vehicle is turned through a right angle at once.
+    car->transform().setRotation(glm::angleAxis(glm::radians(90.0f), kUp));
+    float previous = 0.0f;
+    float biggestStep = 0.0f;
+    for (int i = 0; i < 150; ++i) {
+        h.step();
+        const Vec3 back = car->transform().position() - camera->transform().position();
+        const float yaw = glm::degrees(std::atan2(back.x, back.z));
+        biggestStep = std::max(biggestStep, std::abs(yaw - previous));
+        previous = yaw;
+    }
+    EXPECT_NEAR(previous, 90.0f, 2.0f);
+    EXPECT_LT(biggestStep, 6.0f);
+}
+
+TEST_F(DrivingCameraScene, ChaseStaysInFrontOfAWallAndAboveTheGround) {
+    box("Wall", Vec3(0, 2, -4.5f), Vec3(10, 6, 0.5f));
+    // A steep bank rising behind the wall as well.
+    box("Bank", Vec3(0, 0, -9), Vec3(10, 6, 6), glm::angleAxis(glm::radians(30.0f), kRight));
+    camera->setPlayerCar(car);
+    h.step(10);
+    const Vec3 c = camera->transform().position();
+    EXPECT_GT(c.z, -4.5f + 0.25f);
+    EXPECT_LT(c.z, car->transform().position().z);
+    EXPECT_GT(c.y, 0.3f);
+}
+
+TEST_F(DrivingCameraScene, ViewsAwayFromTheVehicleKeepItInSight) {
+    camera->setPlayerCar(car);
+    car->canControl = true;
+    h.pressKey("up");
+    for (CameraMode mode :
+         {CameraMode::FIXED, CameraMode::CINEMATIC, CameraMode::TOP, CameraMode::ORBIT}) {
+        camera->setCameraMode(mode);
+        for (int i = 0; i < 100; ++i) {
+            h.step();
+            const Vec3 toCar = car->transform().position() - camera->transform().position();
+            ASSERT_GT(glm::dot(camera->transform().forward(), glm::normalize(toCar)), 0.9f)
+                << kCameraModeNames[static_cast<int>(mode)] << " frame " << i;
+            ASSERT_GT(camera->transform().position().y, 0.3f);
+        }
+    }
+}
+
+} // namespace
+} // namespace tw::kits
