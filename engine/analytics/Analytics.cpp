@@ -20,7 +20,7 @@ AnalyticsResult Analytics::customEvent(std::string_view name, AnalyticsParams pa
     for (const auto& [key, value] : event.params) {
         line["params"][key] = value;
     }
-    line["time"] = event.time;
+    line["time"] = JsonLinesFile::stamp(event.time);
     // Texts that are not UTF-8 are written with replacement characters rather than refused.
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return file_.append(text) ? AnalyticsResult::Ok : AnalyticsResult::NotWritten;

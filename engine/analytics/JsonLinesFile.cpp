@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <cmath>
 #include <string>
 #include <system_error>
 
@@ -31,6 +32,10 @@ bool JsonLinesFile::append(std::string_view line) {
         return false;
     }
     return true;
+}
+
+double JsonLinesFile::stamp(double seconds) {
+    return std::round(seconds * 1e6) / 1e6;
 }
 
 void JsonLinesFile::fail(std::string_view why) {

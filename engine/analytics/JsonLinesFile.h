@@ -19,6 +19,10 @@ public:
     // False when the line did not reach the file.
     bool append(std::string_view line);
 
+    // A time stamp to the microsecond: the engine's clocks add up float frame times, whose last
+    // digits would only be noise in the file.
+    static double stamp(double seconds);
+
 private:
     void fail(std::string_view why);
 

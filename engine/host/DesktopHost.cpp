@@ -290,7 +290,7 @@ double DesktopHost::now() const {
 
 void DesktopHost::record(HostCall call) {
     nlohmann::ordered_json line;
-    line["time"] = call.time;
+    line["time"] = JsonLinesFile::stamp(call.time);
     line["on"] = call.target;
     line["call"] = call.method;
     line["args"] = call.args;
@@ -309,7 +309,7 @@ void DesktopHost::send(const std::string& method, const std::string& argument) {
     HostMessage& message =
         messages_.emplace_back(HostMessage{now(), settings_.receiver, method, argument, received});
     nlohmann::ordered_json line;
-    line["time"] = message.time;
+    line["time"] = JsonLinesFile::stamp(message.time);
     line["message"] = message.method;
     line["to"] = message.receiver;
     line["arg"] = message.argument;

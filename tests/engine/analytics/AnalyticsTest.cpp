@@ -54,6 +54,15 @@ TEST(Analytics, KeepsEventsAndWritesOneLineEachWithParametersInOrder) {
     EXPECT_TRUE(second["params"].is_object() && second["params"].empty());
 }
 
+TEST(Analytics, TimeStampsInTheFileDropTheNoiseOfSummedFrameTimes) {
+    tw::Harness h;
+    h.step(3, 0.02f);
+    tw::Analytics& analytics = h->part<tw::Analytics>();
+    analytics.customEvent("FB", {});
+    EXPECT_NE(analytics.events()[0].time, 0.06);
+    EXPECT_EQ(fileLines(analytics.filePath()).at(0), R"({"event":"FB","params":{},"time":0.06})");
+}
+
 TEST(Analytics, AddsToTheLinesOfEarlierRuns) {
     tw::Harness h;
     {
