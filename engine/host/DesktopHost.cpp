@@ -97,13 +97,9 @@ public:
         } else if (method == "putExtra" && texts(args, 2)) {
             extras_[std::get<std::string>(args[0])] = std::get<std::string>(args[1]);
         } else {
-            call.error = "no method " + signature(method, args);
+            host_.refuse(std::move(call), "no method " + signature(method, args));
         }
-        const std::string error = call.error;
         host_.record(std::move(call));
-        if (!error.empty()) {
-            throw HostError(error);
-        }
     }
 
     // The text of a plain-text share, or none for any other intent.
@@ -150,10 +146,7 @@ public:
                                        kRecordedOnly.end()) {
             host_.record(std::move(call));
         } else {
-            call.error = "no method " + signature(method, args);
-            const std::string error = call.error;
-            host_.record(std::move(call));
-            throw HostError(error);
+            host_.refuse(std::move(call), "no method " + signature(method, args));
         }
     }
 
@@ -174,11 +167,8 @@ public:
     }
 
     JavaObject construct(std::span<const JavaValue> args) const override {
-        HostCall call = makeCall(host_.now(), std::string(kHostPlayerClass), kConstructor, args);
-        call.error = "no public constructor";
-        const std::string error = call.error;
-        host_.record(std::move(call));
-        throw HostError(error);
+        host_.refuse(makeCall(host_.now(), std::string(kHostPlayerClass), kConstructor, args),
+                     "no public constructor");
     }
 
 private:
@@ -205,10 +195,7 @@ public:
     JavaObject construct(std::span<const JavaValue> args) const override {
         HostCall call = makeCall(host_.now(), std::string(kIntentClass), kConstructor, args);
         if (!args.empty()) {
-            call.error = "no constructor " + signature(kConstructor, args);
-            const std::string error = call.error;
-            host_.record(std::move(call));
-            throw HostError(error);
+            host_.refuse(std::move(call), "no constructor " + signature(kConstructor, args));
         }
         host_.record(std::move(call));
         return JavaObject(std::make_shared<Intent>(host_, ++host_.intentsMade_));
@@ -302,6 +289,12 @@ void DesktopHost::record(HostCall call) {
     }
     file_.append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     calls_.push_back(std::move(call));
+}
+
+void DesktopHost::refuse(HostCall call, std::string error) {
+    call.error = error;
+    record(std::move(call));
+    throw HostError(error);
 }
 
 void DesktopHost::send(const std::string& method, const std::string& argument) {

@@ -97,6 +97,8 @@ private:
 
     double now() const;
     void record(HostCall call);
+    // Records the call as failed and throws HostError.
+    [[noreturn]] void refuse(HostCall call, std::string error);
     void send(const std::string& method, const std::string& argument);
     void requestReward();
     void share(const std::string& text, HostCall& call);
