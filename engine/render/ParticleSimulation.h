@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderQueue.h"
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>

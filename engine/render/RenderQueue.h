@@ -27,6 +27,13 @@ struct DrawItem {
     bool transparent = false;
 };
 
+// A camera-facing puff; `size` is its diameter.
+struct ParticleInstance {
+    glm::vec3 position{0.0f};
+    float size = 1.0f;
+    Rgba8 colour{255, 255, 255, 255};
+};
+
 // What a camera sees from where: enough to cull and sort.
 struct ViewParams {
     glm::mat4 view{1.0f};
@@ -60,7 +67,6 @@ class RenderQueue {
 public:
     void clear();
     void add(const DrawItem& item);
-    std::size_t size() const { return entries_.size(); }
 
     void prepare(const ViewParams& view);
     const std::vector<InstanceData>& instances() const { return instances_; }

@@ -51,13 +51,6 @@ struct ViewTarget {
     glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f}; // x, y, width, height as parts of the target
 };
 
-// A camera-facing puff; `size` is its diameter.
-struct ParticleInstance {
-    glm::vec3 position{0.0f};
-    float size = 1.0f;
-    Rgba8 colour{255, 255, 255, 255};
-};
-
 struct FrameStats {
     int drawCalls = 0;
     int instances = 0;

@@ -24,8 +24,6 @@ public:
     // The strip's triangles, rebuilt when marks changed since the last call.
     const MeshData& mesh();
     bool changed() const { return dirty_; }
-    std::size_t capacity() const { return marks_.size(); }
-    float width() const { return width_; }
     // For marks laid from now on.
     void setWidth(float width) { width_ = width; }
 

@@ -24,8 +24,6 @@ public:
     // Returns the number of draw calls made. `white` stands in for batches without a picture.
     int draw(const ui::UiDrawList& list, int targetWidth, int targetHeight, const Texture& white);
 
-    std::size_t cachedPictures() const { return cache_.size(); }
-
 private:
     struct Cached {
         std::uint32_t version = 0;
