@@ -1,6 +1,7 @@
 #include "app/Cli.h"
 
 #include "app/HeadlessRun.h"
+#include "app/PlayCommand.h"
 #include "app/ScreenshotCommand.h"
 #include "core/SaveTool.h"
 
@@ -75,12 +76,6 @@ GameSetup gameSetup(const std::string& dataDir, int level, const std::string& mo
     setup.platform = platform;
     setup.seed = seed;
     return setup;
-}
-
-// Subcommands whose engine parts have not landed answer honestly instead of pretending.
-int notAvailable(std::ostream& err, const std::string& what) {
-    err << "tarnwheel: " << what << " is not available yet\n";
-    return kExitFailure;
 }
 
 } // namespace
@@ -165,7 +160,12 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     }
 
     if (playCmd->parsed()) {
-        return notAvailable(err, "play");
+        PlayCommand options;
+        options.setup = gameSetup(play.dataDir, play.level, play.mode, play.platform, 1);
+        options.setup.hostReward = play.hostReward;
+        options.setup.verbose = play.verbose;
+        options.fullscreen = play.fullscreen;
+        return runPlay(options, err);
     }
     if (runCmd->parsed()) {
         HeadlessOptions headless;

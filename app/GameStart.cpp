@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "kits/KitTypes.h"
 #include "services/AdEmpty.h"
 #include "services/ProcessServices.h"
 #include "services/ServicesTypes.h"
@@ -37,6 +38,7 @@ void registerGameTypes() {
         audio::registerAudioTypes();
         render::registerRenderTypes();
         registerPhysicsTypes();
+        kits::registerKitTypes();
         registerCoreTypes();
         registerServicesTypes();
     });

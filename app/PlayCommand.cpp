@@ -1,0 +1,40 @@
+#include "app/PlayCommand.h"
+
+#include "app/Cli.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/window/GameLoop.h"
+#include "engine/window/Window.h"
+
+#include <ostream>
+#include <string>
+
+namespace tw::app {
+
+int runPlay(const PlayCommand& options, std::ostream& err) {
+    window::WindowOptions windowOptions;
+    windowOptions.fullscreen = options.fullscreen;
+    std::string error;
+    auto window = window::Window::open(windowOptions, error);
+    if (window == nullptr) {
+        err << "tarnwheel: play: cannot open a window: " << error << '\n';
+        return kExitFailure;
+    }
+    render::SceneRenderer renderer;
+    if (!renderer.init(error)) {
+        err << "tarnwheel: play: " << error << '\n';
+        return kExitFailure;
+    }
+    auto engine = makeGameEngine(options.setup, true);
+    // Sound only in the window: headless runs and tests stay silent.
+    engine->part<audio::AudioSystem>().openDevice();
+    if (const Status started = startGame(*engine, options.setup); !started) {
+        err << "tarnwheel: play: " << started.message() << '\n';
+        return kExitFailure;
+    }
+    window::GameLoop loop(*engine, *window, renderer);
+    loop.run();
+    return kExitOk;
+}
+
+} // namespace tw::app
