@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
+#include "kits/vehicle/DrivingSettings.h"
 #include "level/Level.h"
 #include "level/LevelsManager.h"
 
@@ -38,6 +39,16 @@ void HudMenuManager::awake() {
     instance = this;
     MConstants::isGameOver = false;
     updatePos(1);
+    // The vehicle reports water itself: in level mode that loses the run at once.
+    engine().part<kits::DrivingSettings>().onEnteredWater = [](kits::CarController&) {
+        if (MConstants::CurrentGameMode != MConstants::GAME_MODES::LEVEL) {
+            return;
+        }
+        MConstants::isPlayerWin = false;
+        if (HudMenuManager* hud = instance.get()) {
+            hud->GameOver();
+        }
+    };
 }
 
 void HudMenuManager::GameOver() {

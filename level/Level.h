@@ -8,6 +8,10 @@
 
 namespace tw {
 
+namespace kits {
+class ComputerCar;
+}
+
 // One level of the level scene: its start point, intro cameras, time limit and mission
 // switches. It starts deactivated; the levels manager activates the one being played.
 class Level : public Component {
@@ -15,6 +19,8 @@ class Level : public Component {
 public:
     static void describe(TypeBuilder<Level>& t);
 
+    // The level's computer-driven cars.
+    std::vector<Handle<kits::ComputerCar>> smartCarList;
     int noLaps = 0;
     // The vehicle's start point (position and rotation).
     Handle<SceneObject> LastKnownPosition;
@@ -36,7 +42,17 @@ public:
 
     // Shows intro camera number `cameraIndex` (from 1) alone.
     void ActiveCamera(int cameraIndex);
+    // Also starts the computer cars one after another, 1.5 s apart.
     void DeActiveCameras();
+    // Starts the next computer car.
+    void activeCars();
+    // The computer cars' race times, shortest first.
+    void setTimesList();
+
+    static constexpr float kCarStartInterval = 1.5f;
+
+protected:
+    void onEnable() override;
 
 private:
     void hideCameras();

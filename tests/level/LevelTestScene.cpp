@@ -3,6 +3,7 @@
 #include "core/CoreTypes.h"
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
+#include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
@@ -13,6 +14,7 @@
 #include "level/PlayerVehicleManager.h"
 #include "level/ReadyToGO.h"
 #include "menus/MainMenuManager.h"
+#include "services/AnalyticsScript.h"
 #include "services/ServicesTypes.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +125,14 @@ Vec3 defaultStart(int level) {
     return {200.0f * static_cast<float>(level), 0.0f, 0.0f};
 }
 
+std::vector<std::string> eventNames(Engine& engine) {
+    std::vector<std::string> names;
+    for (const AnalyticsEvent& event : engine.part<Analytics>().events()) {
+        names.push_back(event.name);
+    }
+    return names;
+}
+
 std::vector<TestLevel> levels(int count) {
     std::vector<TestLevel> out;
     for (int i = 1; i <= count; ++i) {
@@ -229,6 +239,9 @@ RuleScene::RuleScene(const std::vector<TestLevel>& levels, const Prepare& prepar
             prepare(save.playerData);
         }
     }
+    SceneObject& analytics = harness_->create("Analytics");
+    analytics.addComponent<AnalyticsScript>();
+    harness_->engine().keepAcrossLoads(analytics);
     harness_->writeScene("UIScene", R"({"objects": []})");
     harness_->writeScene("DodoDerudi_Env_Final", ruleSceneJson(levels));
     EXPECT_TRUE(harness_->loadScene("DodoDerudi_Env_Final"));

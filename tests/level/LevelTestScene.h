@@ -53,7 +53,8 @@ std::string ruleSceneJson(const std::vector<TestLevel>& levels);
 void resetGameState();
 
 // A harness with a save controller (first-run values in memory, changed by `prepare` before the
-// scene loads) and the rule scene loaded. The test sets the level number and mode beforehand.
+// scene loads), an analytics sender, and the rule scene loaded. The test sets the level number and
+// mode beforehand.
 class RuleScene {
 public:
     using Prepare = std::function<void(PlayerDataSerializeable&)>;
@@ -78,5 +79,8 @@ private:
 Vec3 defaultStart(int level);
 
 std::vector<TestLevel> levels(int count);
+
+// The analytics events sent so far, by name.
+std::vector<std::string> eventNames(Engine& engine);
 
 } // namespace tw::test
