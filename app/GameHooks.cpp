@@ -1,12 +1,17 @@
 #include "app/HeadlessRun.h"
 #include "core/PlayerDataController.h"
+#include "level/LevelRun.h"
 
 namespace tw::app {
 
 GameHooks gameHooks() {
     GameHooks hooks;
-    // The level scene's start button, autopilot and result screen join here as they land; until
-    // then a run reports no result rather than a made-up one.
+    hooks.pressStart = level::pressStart;
+    hooks.enableAutopilot = level::enableAutopilot;
+    hooks.resultShown = [](Engine& engine) { return level::readRunResult(engine).resultShown; };
+    hooks.won = [](Engine& engine) { return level::readRunResult(engine).won; };
+    hooks.lossReason = [](Engine& engine) { return level::readRunResult(engine).reason; };
+    hooks.distanceTravelled = level::distanceTravelled;
     hooks.record = [](Engine&) -> std::optional<RecordSummary> {
         const PlayerDataController* controller = PlayerDataController::Instance.get();
         if (controller == nullptr) {

@@ -9,6 +9,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "kits/KitTypes.h"
+#include "level/LevelTypes.h"
 #include "services/AdEmpty.h"
 #include "services/ProcessServices.h"
 #include "services/ServicesTypes.h"
@@ -41,6 +42,7 @@ void registerGameTypes() {
         kits::registerKitTypes();
         registerCoreTypes();
         registerServicesTypes();
+        level::registerLevelTypes();
     });
 }
 
