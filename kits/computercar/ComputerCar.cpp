@@ -54,11 +54,11 @@ void ComputerCar::fixedUpdate() {
     c->tuning.drivetrain.maxSpeed = maxSpeed;
     DriverTuning driving = tuning;
     driving.maxSpeed = std::min(tuning.maxSpeed, maxSpeed);
+    c->describeSteering(driving);
 
     VehicleInputs in;
     if (brakeZone) {
-        in.brake = c->forwardSpeed() > driving.stuckSpeed ? 1.0f : 0.0f;
-        in.handbrake = 1.0f;
+        in = holdStill(c->forwardSpeed(), driving);
     } else {
         in = follower_.update(route_, driving, transform().position(), transform().rotation(),
                               body->velocity(), time().fixedDeltaTime());

@@ -60,10 +60,11 @@ void AIDriver::fixedUpdate() {
     refreshRoute();
     VehicleInputs in;
     if (stopped) {
-        in.brake = c->forwardSpeed() > tuning.stuckSpeed ? 1.0f : 0.0f;
-        in.handbrake = 1.0f;
+        in = holdStill(c->forwardSpeed(), tuning);
     } else {
-        in = follower_.update(route_, tuning, transform().position(), transform().rotation(),
+        DriverTuning driving = tuning;
+        c->describeSteering(driving);
+        in = follower_.update(route_, driving, transform().position(), transform().rotation(),
                               body->velocity(), time().fixedDeltaTime());
     }
     c->setExternalInputs(in);

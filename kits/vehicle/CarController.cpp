@@ -52,6 +52,19 @@ float CarController::forwardSpeed() const {
     return dynamics_ != nullptr ? dynamics_->telemetry().forwardSpeed : 0.0f;
 }
 
+void CarController::describeSteering(DriverTuning& driving) const {
+    driving.maxTurnRate = tuning.skidSteer ? tuning.maxTurnRate : 0.0f;
+    if (dynamics_ == nullptr) {
+        return;
+    }
+    if (dynamics_->steerLock() > 0.0f) {
+        driving.maxSteerAngle = dynamics_->steerLock();
+    }
+    if (dynamics_->wheelBase() > 0.0f) {
+        driving.wheelBase = dynamics_->wheelBase();
+    }
+}
+
 void CarController::onEnable() {
     for (const auto& sound : {engineSoundIdle, engineSoundRev}) {
         if (sound && !sound->isPlaying()) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Signal.h"
+#include "kits/vehicle/RouteFollower.h"
 #include "kits/vehicle/VehicleDynamics.h"
 
 #include <memory>
@@ -72,6 +73,10 @@ public:
         return crashed_.connect(std::move(listener));
     }
     int crashCount() const { return crashCount_; }
+
+    // Tells a computer driver how this car steers: its lock at the present speed, its wheel
+    // base, and for tracks the turn rate of full steering.
+    void describeSteering(DriverTuning& driving) const;
 
     Rigidbody* rigidbody() const;
     // The driving physics, while the body and its wheels are in the world.

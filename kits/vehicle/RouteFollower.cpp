@@ -26,12 +26,21 @@ void DriverTuning::describe(StructFields<DriverTuning>& f) {
         .field("crossTrackGain", &DriverTuning::crossTrackGain)
         .field("wheelBase", &DriverTuning::wheelBase)
         .field("maxSteerAngle", &DriverTuning::maxSteerAngle)
+        .field("maxTurnRate", &DriverTuning::maxTurnRate)
         .field("throttleGain", &DriverTuning::throttleGain)
         .field("brakeGain", &DriverTuning::brakeGain)
         .field("stuckSpeed", &DriverTuning::stuckSpeed)
+        .field("holdSpeed", &DriverTuning::holdSpeed)
         .field("stuckTime", &DriverTuning::stuckTime)
         .field("reverseTime", &DriverTuning::reverseTime)
         .field("arriveDistance", &DriverTuning::arriveDistance);
+}
+
+VehicleInputs holdStill(float forwardSpeed, const DriverTuning& tuning) {
+    VehicleInputs in;
+    in.brake = forwardSpeed > tuning.holdSpeed ? 1.0f : 0.0f;
+    in.handbrake = 1.0f;
+    return in;
 }
 
 void RouteFollower::reset() {
@@ -111,10 +120,7 @@ VehicleInputs RouteFollower::update(const Route& route, const DriverTuning& tuni
     }
     if (arrived_) {
         targetSpeed_ = 0.0f;
-        // The brake pedal would select reverse at a standstill; the hand brake holds instead.
-        in.brake = forwardSpeed > tuning.stuckSpeed ? 1.0f : 0.0f;
-        in.handbrake = 1.0f;
-        return in;
+        return holdStill(forwardSpeed, tuning);
     }
 
     const float lookAhead =
@@ -129,8 +135,16 @@ VehicleInputs RouteFollower::update(const Route& route, const DriverTuning& tuni
     // the further off and the slower the car.
     const float crossTrack =
         std::atan(tuning.crossTrackGain * -projection_.lateral / (speed / kKmh + 2.0f));
-    const float angle = glm::degrees(std::atan(curvature * tuning.wheelBase) + crossTrack);
-    const float steer = std::clamp(angle / std::max(tuning.maxSteerAngle, 1.0f), -1.0f, 1.0f);
+    const float angle = std::atan(curvature * tuning.wheelBase) + crossTrack;
+    float steer = 0.0f;
+    if (tuning.maxTurnRate > 0.0f) {
+        // The turn rate a car with that steering angle would have at this speed.
+        const float rate = speed / kKmh * std::tan(angle) / std::max(tuning.wheelBase, 0.5f);
+        steer = glm::degrees(rate) / tuning.maxTurnRate;
+    } else {
+        steer = glm::degrees(angle) / std::max(tuning.maxSteerAngle, 1.0f);
+    }
+    steer = std::clamp(steer, -1.0f, 1.0f);
 
     if (reverseTimer_ > 0.0f) {
         reverseTimer_ -= dt;

@@ -1,15 +1,17 @@
 #include "kits/vehicle/Trailer.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsMath.h"
 #include "engine/physics/Rigidbody.h"
+
+#include <BulletDynamics/Dynamics/btRigidBody.h>
 
 namespace tw::kits {
 
 void Trailer::describe(TypeBuilder<Trailer>& t) {
     t.field("hitch", &Trailer::hitch)
         .field("towBar", &Trailer::towBar)
-        .field("stiffness", &Trailer::stiffness)
-        .field("damping", &Trailer::damping)
+        .field("gapCorrection", &Trailer::gapCorrection)
         .method("ResetTrailer", &Trailer::resetToVehicle);
 }
 
@@ -46,13 +48,29 @@ void Trailer::fixedUpdate() {
         vehicle->physicsBody() == nullptr) {
         return;
     }
-    const Vec3 a = vehicle->transform().transformPoint(hitch);
-    const Vec3 b = transform().transformPoint(towBar);
-    const Vec3 parting = b - a;
-    const Vec3 speed = own->pointVelocity(b) - vehicle->pointVelocity(a);
-    const Vec3 pull = -(parting * stiffness + speed * damping);
-    own->addForceAtPosition(pull, b);
-    vehicle->addForceAtPosition(-pull, a);
+    btRigidBody& a = vehicle->physicsBody()->bullet();
+    btRigidBody& b = own->physicsBody()->bullet();
+    const float dt = time().fixedDeltaTime();
+    const Vec3 atVehicle = vehicle->transform().transformPoint(hitch);
+    const Vec3 atTrailer = transform().transformPoint(towBar);
+    // Each axis in turn, twice over, so that what one axis does to the others is caught.
+    constexpr int kPasses = 2;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        for (const Vec3& axis : {kRight, kUp, kForward}) {
+            const float denominator = a.computeImpulseDenominator(toBt(atVehicle), toBt(axis)) +
+                                      b.computeImpulseDenominator(toBt(atTrailer), toBt(axis));
+            if (denominator <= 0.0f) {
+                continue;
+            }
+            const float parting =
+                glm::dot(own->pointVelocity(atTrailer) - vehicle->pointVelocity(atVehicle), axis);
+            // Every pass aims at the same closing speed: the one that takes out a share of the gap.
+            const float closing = gapCorrection * glm::dot(atTrailer - atVehicle, axis) / dt;
+            const float impulse = -(parting + closing) / denominator;
+            own->addForceAtPosition(axis * impulse, atTrailer, ForceMode::Impulse);
+            vehicle->addForceAtPosition(-axis * impulse, atVehicle, ForceMode::Impulse);
+        }
+    }
 }
 
 } // namespace tw::kits

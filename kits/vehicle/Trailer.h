@@ -9,7 +9,9 @@ class Rigidbody;
 namespace tw::kits {
 
 // A trailer: its own Rigidbody (with its own wheel colliders), a child of the vehicle that tows
-// it, held at the hitch by a stiff spring and damper between the two bodies.
+// it. Before every physics step the hitch is held together by impulses on both bodies that stop
+// the two points parting and take out part of any gap; springs stiff enough for a hitch would
+// shake themselves apart at the physics step.
 class Trailer : public Component {
     TW_COMPONENT(Trailer)
 public:
@@ -17,8 +19,7 @@ public:
 
     Vec3 hitch{0.0f, 0.5f, -2.8f}; // on the towing vehicle, in its frame
     Vec3 towBar{0.0f, 0.5f, 2.6f}; // on the trailer, in its own frame
-    float stiffness = 150000.0f;   // N per metre the two points part
-    float damping = 12000.0f;      // N per m/s they part at
+    float gapCorrection = 0.2f;    // share of the gap closed each step
 
     // Straightens the trailer behind its vehicle and stops it.
     void resetToVehicle();

@@ -26,6 +26,18 @@ VehicleDynamics::VehicleDynamics(PhysicsBody& body, std::vector<VehicleWheel> wh
         baseSettings_.push_back(w.wheel->settings());
     }
     findAxles();
+    float front = 0.0f;
+    float back = 0.0f;
+    int steered = 0;
+    for (std::size_t i = 0; i < wheels_.size(); ++i) {
+        (wheels_[i].steer ? front : back) += baseSettings_[i].centre.z;
+        steered += wheels_[i].steer ? 1 : 0;
+    }
+    const int others = static_cast<int>(wheels_.size()) - steered;
+    if (steered > 0 && others > 0) {
+        wheelBase_ = front / static_cast<float>(steered) - back / static_cast<float>(others);
+    }
+    lock_ = tuning.steerAngle;
 }
 
 void VehicleDynamics::reset() {
@@ -102,6 +114,7 @@ const VehicleTelemetry& VehicleDynamics::step(const VehicleInputs& inputs,
         std::clamp(std::abs(out.forwardSpeed) / std::max(t.drivetrain.maxSpeed, 1.0f), 0.0f, 1.0f);
     const float lock = (t.steerAngle + (t.highSpeedSteerAngle - t.steerAngle) * speedShare) *
                        preset.steerSensitivity;
+    lock_ = lock;
 
     const Drivetrain::Output drive =
         drivetrain_.update(inputs.throttle, inputs.brake, out.forwardSpeed, wheelRpm, dt);

@@ -53,6 +53,10 @@ public:
     const std::vector<VehicleWheel>& wheels() const { return wheels_; }
     PhysicsBody& body() const { return *body_; }
     const VehicleTuning& tuning() const { return *tuning_; }
+    // Degrees of lock full steering gives at the last step's speed.
+    float steerLock() const { return lock_; }
+    // From the steered wheels to the others, fore and aft.
+    float wheelBase() const { return wheelBase_; }
 
 private:
     struct Axle {
@@ -71,6 +75,8 @@ private:
     Drivetrain drivetrain_;
     VehicleTelemetry telemetry_;
     float steer_ = 0.0f;
+    float lock_ = 0.0f;
+    float wheelBase_ = 0.0f;
 };
 
 } // namespace tw::kits

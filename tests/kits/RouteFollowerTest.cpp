@@ -28,8 +28,8 @@ struct BicycleCar {
         const float accel = in.throttle * 4.0f - in.brake * 7.0f * (speed > 0.0f ? 1.0f : 0.0f) -
                             (in.brake > 0.0f && speed <= 0.1f ? 2.0f : 0.0f);
         speed += accel * dt;
-        if (in.handbrake > 0.0f && std::abs(speed) < 0.5f) {
-            speed = 0.0f;
+        if (in.handbrake > 0.0f) {
+            speed = moveTowards(speed, 0.0f, 5.0f * in.handbrake * dt);
         }
         const float steer = glm::radians(in.steer * maxSteer);
         heading += speed * std::tan(steer) / wheelBase * dt;
