@@ -46,14 +46,34 @@ TEST(List, ACapacityBelowTheCountIsRaised) {
     EXPECT_EQ(List<int>::restored({1, 2, 3}, 1, 7).capacity(), 3);
 }
 
-TEST(List, EntryIsNullForAnAbsentSlotOrAMissingIndex) {
-    const auto list = List<int>::restored({1, std::nullopt}, 4, 2);
-    ASSERT_NE(list.entry(0), nullptr);
-    EXPECT_EQ(*list.entry(0), 1);
-    EXPECT_EQ(list.entry(1), nullptr);
-    EXPECT_EQ(list.entry(2), nullptr);
-    EXPECT_EQ(list.entry(static_cast<std::size_t>(-1)), nullptr);
+struct EntryCase {
+    std::size_t index;
+    std::optional<int> value;
+};
+
+void PrintTo(const EntryCase& c, std::ostream* os) {
+    *os << "index " << c.index;
 }
+
+class ListEntry : public testing::TestWithParam<EntryCase> {};
+
+// The indexes come from a table rather than the test body: GCC 12 at -O3 otherwise sees a
+// constant index past the two known slots and warns about the access the bounds check prevents.
+TEST_P(ListEntry, IsNullForAnAbsentSlotOrAMissingIndex) {
+    const auto list = List<int>::restored({1, std::nullopt}, 4, 2);
+    const int* entry = list.entry(GetParam().index);
+    if (GetParam().value) {
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(*entry, *GetParam().value);
+    } else {
+        EXPECT_EQ(entry, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, ListEntry,
+                         testing::Values(EntryCase{0, 1}, EntryCase{1, std::nullopt},
+                                         EntryCase{2, std::nullopt},
+                                         EntryCase{static_cast<std::size_t>(-1), std::nullopt}));
 
 TEST(List, TheCounterWrapsInsteadOfOverflowing) {
     auto list = List<int>::restored({}, 0, 2147483647);
