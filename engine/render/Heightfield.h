@@ -29,9 +29,25 @@ struct Heightfield {
     float heightAt(float x, float z) const;
 };
 
-// The render meshes of a field, in square tiles of at most `cellsPerTile` cells a side so the
-// parts out of view are culled: one vertex per sample (tiles repeat their shared edges),
-// normals from the neighbouring samples. The field must be valid.
+// Cells [c0, c1) × [r0, r1) of a field, in sample numbers.
+struct HeightfieldTileRange {
+    int c0, r0, c1, r1;
+};
+
+// The field split into square tiles of at most `cellsPerTile` cells a side, so the parts out of
+// view are culled and the far ones drawn coarser.
+std::vector<HeightfieldTileRange> heightfieldTileRanges(const Heightfield& field, int cellsPerTile);
+
+// The render mesh of one tile with a vertex at every `step`-th sample inside but at every sample
+// along the tile's edges, so tiles of any detail meet without cracks. One vertex per sample used
+// (tiles repeat their shared edges), normals from the neighbouring samples. The field must be
+// valid and `step` divide both sides of the tile.
+MeshData makeHeightfieldTile(const Heightfield& field, const HeightfieldTileRange& tile, int step);
+
+// About how far, in world units, the tile at `step` strays from the full-detail surface.
+float heightfieldTileError(const Heightfield& field, const HeightfieldTileRange& tile, int step);
+
+// Every tile at full detail.
 std::vector<MeshData> makeHeightfieldTiles(const Heightfield& field, int cellsPerTile = 32);
 
 } // namespace tw::render

@@ -42,8 +42,13 @@ void RenderQueue::prepare(const ViewParams& view) {
         if (!frustum.intersectsSphere(e.centre, e.radius)) {
             continue;
         }
-        const bool far = e.item.farMesh != nullptr && distance > e.item.farDistance;
-        visible_.push_back({i, distance, far ? e.item.farMesh : e.item.mesh});
+        const GpuMesh* mesh = e.item.mesh;
+        if (e.item.farthestMesh != nullptr && distance > e.item.farthestDistance) {
+            mesh = e.item.farthestMesh;
+        } else if (e.item.farMesh != nullptr && distance > e.item.farDistance) {
+            mesh = e.item.farMesh;
+        }
+        visible_.push_back({i, distance, mesh});
     }
     culled_ = entries_.size() - visible_.size();
 

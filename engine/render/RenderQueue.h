@@ -20,6 +20,9 @@ struct DrawItem {
     // Drawn instead of `mesh` beyond `farDistance` from the camera, when set.
     const GpuMesh* farMesh = nullptr;
     float farDistance = 0.0f;
+    // Drawn instead of either beyond `farthestDistance`, when set.
+    const GpuMesh* farthestMesh = nullptr;
+    float farthestDistance = 0.0f;
     const Texture* texture = nullptr; // null draws the plain colour
     glm::mat4 world{1.0f};
     Rgba8 colour{255, 255, 255, 255};

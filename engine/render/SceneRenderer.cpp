@@ -55,6 +55,34 @@ ClearMode clearMode(Camera::ClearFlags flags) {
 
 } // namespace
 
+std::vector<SceneRenderer::TerrainTile> SceneRenderer::terrainTiles(const Heightfield& field) {
+    // Small tiles let the detail fall off soon behind the camera's near ground.
+    constexpr int kCellsPerTile = 16;
+    // A coarser tile takes over where its height error looks smaller than about one and a half
+    // pixels of a 1080-pixel, 60-degree view.
+    constexpr float kDistancePerError = 600.0f;
+    std::vector<TerrainTile> tiles;
+    for (const HeightfieldTileRange& range : heightfieldTileRanges(field, kCellsPerTile)) {
+        TerrainTile& tile = tiles.emplace_back();
+        const MeshData full = makeHeightfieldTile(field, range, 1);
+        const float radius = full.bounds().radius();
+        tile.details.push_back(std::make_unique<GpuMesh>(full));
+        float distance = 0.0f;
+        for (const int step : {2, 4}) {
+            if ((range.c1 - range.c0) % step != 0 || (range.r1 - range.r0) % step != 0) {
+                break;
+            }
+            tile.details.push_back(
+                std::make_unique<GpuMesh>(makeHeightfieldTile(field, range, step)));
+            // Never nearer than the finer level's switch, so detail only falls with distance.
+            distance = std::max(distance, radius + heightfieldTileError(field, range, step) *
+                                                       kDistancePerError);
+            (step == 2 ? tile.farDistance : tile.farthestDistance) = distance;
+        }
+    }
+    return tiles;
+}
+
 bool SceneRenderer::init(std::string& error) {
     return renderer_.init(error);
 }
@@ -155,11 +183,8 @@ void SceneRenderer::gather(Engine& engine) {
             return;
         }
         Dynamic& d = dynamic_[t.id()];
-        if (d.meshes.empty() || d.revision != t.revision()) {
-            d.meshes.clear();
-            for (const MeshData& tile : makeHeightfieldTiles(*field)) {
-                d.meshes.push_back(std::make_unique<GpuMesh>(tile));
-            }
+        if (d.tiles.empty() || d.revision != t.revision()) {
+            d.tiles = terrainTiles(*field);
             d.revision = t.revision();
         }
         d.lastFrame = frame_;
@@ -167,8 +192,15 @@ void SceneRenderer::gather(Engine& engine) {
         item.texture = texture(engine, t.textureId());
         item.world = t.transform().localToWorld();
         item.layer = t.object().layer();
-        for (const auto& tile : d.meshes) {
-            item.mesh = tile.get();
+        const float scale =
+            std::max({glm::length(glm::vec3(item.world[0])), glm::length(glm::vec3(item.world[1])),
+                      glm::length(glm::vec3(item.world[2]))});
+        for (const TerrainTile& tile : d.tiles) {
+            item.mesh = tile.details[0].get();
+            item.farMesh = tile.details.size() > 1 ? tile.details[1].get() : nullptr;
+            item.farthestMesh = tile.details.size() > 2 ? tile.details[2].get() : nullptr;
+            item.farDistance = tile.farDistance * scale;
+            item.farthestDistance = tile.farthestDistance * scale;
             queue_.add(item);
         }
     });

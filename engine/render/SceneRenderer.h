@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/GpuMesh.h"
+#include "engine/render/Heightfield.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -41,11 +42,20 @@ public:
     const FrameStats& stats() const { return renderer_.stats(); }
 
 private:
+    // A terrain tile at each detail it has, with the distances from its centre where the
+    // coarser ones take over.
+    struct TerrainTile {
+        std::vector<std::unique_ptr<GpuMesh>> details;
+        float farDistance = 0.0f;
+        float farthestDistance = 0.0f;
+    };
     struct Dynamic {
         std::vector<std::unique_ptr<GpuMesh>> meshes;
+        std::vector<TerrainTile> tiles;
         std::uint32_t revision = 0;
         std::uint64_t lastFrame = 0;
     };
+    static std::vector<TerrainTile> terrainTiles(const Heightfield& field);
     const GpuMesh* mesh(Engine& engine, std::uint32_t id);
     const Texture* texture(Engine& engine, std::uint32_t id);
     void gather(Engine& engine);

@@ -4,6 +4,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/ViewMath.h"
 
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -145,6 +146,112 @@ TEST(HeightfieldTest, TilesSplitTheFieldWithoutGapsOrOverlaps) {
     }
     EXPECT_EQ(triangles, 5u * 4u * 2u);
     EXPECT_NEAR(area, 20.0f, 1e-4f);
+}
+
+struct TileDetail {
+    int columns;
+    int rows;
+    int cellsPerTile;
+    int step;
+};
+
+class HeightfieldTileDetail : public ::testing::TestWithParam<TileDetail> {
+protected:
+    // A bumpy field, so a coarse tile that dropped or misplaced a sample would show it.
+    static Heightfield bumpyField(int columns, int rows) {
+        Heightfield f;
+        f.columns = columns;
+        f.rows = rows;
+        f.sizeX = static_cast<float>(columns - 1) * 2.0f;
+        f.sizeZ = static_cast<float>(rows - 1) * 3.0f;
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                f.heights.push_back(static_cast<float>((c * 7 + r * 13) % 5));
+            }
+        }
+        return f;
+    }
+};
+
+// Coarse tiles still cover their whole area once, face up, stand on the field's own samples and
+// keep every sample of their edges, so they meet a neighbour of any detail without a crack.
+TEST_P(HeightfieldTileDetail, CoversTheTileAndKeepsEveryEdgeSample) {
+    const TileDetail d = GetParam();
+    const Heightfield f = bumpyField(d.columns, d.rows);
+    for (const HeightfieldTileRange& range : heightfieldTileRanges(f, d.cellsPerTile)) {
+        const MeshData tile = makeHeightfieldTile(f, range, d.step);
+        float area = 0.0f;
+        for (std::size_t i = 0; i < tile.indices.size(); i += 3) {
+            const glm::vec3 a = tile.vertices[tile.indices[i]].position;
+            const glm::vec3 b = tile.vertices[tile.indices[i + 1]].position;
+            const glm::vec3 c = tile.vertices[tile.indices[i + 2]].position;
+            const float up = glm::cross(b - a, c - a).y;
+            EXPECT_GT(up, 0.0f) << "terrain must face up";
+            area += up * 0.5f;
+        }
+        const float cellX = f.sizeX / static_cast<float>(f.columns - 1);
+        const float cellZ = f.sizeZ / static_cast<float>(f.rows - 1);
+        EXPECT_NEAR(
+            area, static_cast<float>((range.c1 - range.c0) * (range.r1 - range.r0)) * cellX * cellZ,
+            1e-3f);
+        std::vector<bool> used(f.heights.size(), false);
+        for (const Vertex& v : tile.vertices) {
+            const int c = static_cast<int>(std::lround(v.position.x / cellX));
+            const int r = static_cast<int>(std::lround(v.position.z / cellZ));
+            EXPECT_FLOAT_EQ(v.position.y, f.at(c, r));
+            used[static_cast<std::size_t>(r * f.columns + c)] = true;
+        }
+        for (int r = range.r0; r <= range.r1; ++r) {
+            for (int c = range.c0; c <= range.c1; ++c) {
+                const bool edge = c == range.c0 || c == range.c1 || r == range.r0 || r == range.r1;
+                if (edge) {
+                    EXPECT_TRUE(used[static_cast<std::size_t>(r * f.columns + c)])
+                        << "edge sample " << c << ", " << r << " missing";
+                }
+            }
+        }
+    }
+}
+
+TEST_P(HeightfieldTileDetail, CoarserTilesHaveFewerTriangles) {
+    const TileDetail d = GetParam();
+    const Heightfield f = bumpyField(d.columns, d.rows);
+    const HeightfieldTileRange range = heightfieldTileRanges(f, d.cellsPerTile).front();
+    const std::size_t full = makeHeightfieldTile(f, range, 1).indices.size();
+    const std::size_t coarse = makeHeightfieldTile(f, range, d.step).indices.size();
+    if (d.step == 1) {
+        EXPECT_EQ(coarse, full);
+    } else {
+        EXPECT_LT(coarse, full);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, HeightfieldTileDetail,
+                         ::testing::Values(TileDetail{9, 9, 8, 1}, TileDetail{9, 9, 8, 2},
+                                           TileDetail{17, 9, 8, 4}, TileDetail{33, 33, 16, 4},
+                                           TileDetail{5, 5, 4, 4}));
+
+TEST(HeightfieldTest, TileErrorIsZeroOnAPlaneAndGrowsWithTheStep) {
+    Heightfield plane = slopeField();
+    plane.columns = 9;
+    plane.rows = 9;
+    plane.sizeX = 8.0f;
+    plane.sizeZ = 8.0f;
+    plane.heights.clear();
+    Heightfield bumps = plane;
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            plane.heights.push_back(0.5f * static_cast<float>(c) - 0.25f * static_cast<float>(r));
+            bumps.heights.push_back(std::sin(static_cast<float>(c)) *
+                                    std::cos(static_cast<float>(r)));
+        }
+    }
+    const HeightfieldTileRange all{0, 0, 8, 8};
+    EXPECT_NEAR(heightfieldTileError(plane, all, 4), 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(heightfieldTileError(bumps, all, 1), 0.0f);
+    const float two = heightfieldTileError(bumps, all, 2);
+    EXPECT_GT(two, 0.1f);
+    EXPECT_GE(heightfieldTileError(bumps, all, 4), two);
 }
 
 struct BadField {

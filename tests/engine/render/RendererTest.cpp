@@ -203,25 +203,31 @@ TEST_F(RendererTest, SameMeshAndTextureShareOneInstancedDrawCall) {
     EXPECT_EQ(renderer.stats().drawCalls, 3);
 }
 
-TEST_F(RendererTest, FarObjectsUseTheirCoarseMeshFromTheirDistanceOn) {
+TEST_F(RendererTest, FarObjectsUseTheirCoarseMeshesFromTheirDistancesOn) {
     GpuMesh coarse(makeCoarsePrimitive(PrimitiveShape::Sphere).value());
-    for (float z : {5.0f, 20.0f, 60.0f}) {
+    GpuMesh coarsest(makeSphere(4, 3));
+    for (float z : {5.0f, 20.0f, 40.0f, 60.0f, 90.0f}) {
         DrawItem item = boxAt({0, 0, z}, 1.0f, {255, 0, 0, 255});
         item.mesh = sphere.get();
         item.farMesh = &coarse;
         item.farDistance = 30.0f;
+        // Only the last two have a third level; the others keep their coarse one however far.
+        if (z > 50.0f) {
+            item.farthestMesh = &coarsest;
+            item.farthestDistance = 70.0f;
+        }
         queue.add(item);
     }
     ViewParams v = lookAt({0, 0, 0}, {0, 0, 1});
     queue.prepare(v);
-    ASSERT_EQ(queue.batches().size(), 2u);
-    std::size_t near = 0;
-    std::size_t far = 0;
+    ASSERT_EQ(queue.batches().size(), 3u);
+    std::size_t counts[3] = {0, 0, 0};
     for (const Batch& b : queue.batches()) {
-        (b.mesh == &coarse ? far : near) += b.instanceCount;
+        counts[b.mesh == sphere.get() ? 0 : b.mesh == &coarse ? 1 : 2] += b.instanceCount;
     }
-    EXPECT_EQ(near, 2u);
-    EXPECT_EQ(far, 1u);
+    EXPECT_EQ(counts[0], 2u);
+    EXPECT_EQ(counts[1], 2u); // at 40 and 60
+    EXPECT_EQ(counts[2], 1u);
 }
 
 TEST_F(RendererTest, TransparentItemsBlendOverOpaqueOnes) {
