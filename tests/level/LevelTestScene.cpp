@@ -15,6 +15,7 @@
 #include "level/ReadyToGO.h"
 #include "menus/MainMenuManager.h"
 #include "services/AnalyticsScript.h"
+#include "services/ProcessServices.h"
 #include "services/ServicesTypes.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +246,22 @@ RuleScene::RuleScene(const std::vector<TestLevel>& levels, const Prepare& prepar
     harness_->writeScene("UIScene", R"({"objects": []})");
     harness_->writeScene("DodoDerudi_Env_Final", ruleSceneJson(levels));
     EXPECT_TRUE(harness_->loadScene("DodoDerudi_Env_Final"));
+}
+
+GameScene::GameScene(int level, bool freeMode, std::uint64_t seed) {
+    registerAllTypes();
+    resetGameState();
+    HarnessOptions options;
+    options.sceneFolder = TARNWHEEL_SOURCE_DIR "/scenes";
+    options.assetFolder = TARNWHEEL_SOURCE_DIR "/assets";
+    options.seed = seed;
+    harness_ = std::make_unique<Harness>(options);
+    EXPECT_NE(createProcessServices(harness_->engine()), nullptr);
+    MConstants::CurrentLevelNumber = level;
+    MConstants::CurrentGameMode =
+        freeMode ? MConstants::GAME_MODES::FREE : MConstants::GAME_MODES::LEVEL;
+    loaded_ = harness_->loadScene(MConstants::Env_1);
+    EXPECT_TRUE(loaded_);
 }
 
 Vec3 RuleScene::checkpoint(int level, int index) const {

@@ -75,6 +75,21 @@ private:
     std::vector<TestLevel> levels_;
 };
 
+// The game's own level scene with the process-wide services, as the game starts it with
+// --level: the chosen level and mode are set, then the scene loads.
+class GameScene {
+public:
+    explicit GameScene(int level, bool freeMode = false, std::uint64_t seed = 1);
+
+    Harness& harness() { return *harness_; }
+    Engine& engine() { return harness_->engine(); }
+    bool loaded() const { return loaded_; }
+
+private:
+    std::unique_ptr<Harness> harness_;
+    bool loaded_ = false;
+};
+
 // The start point of level i in the default layout: 200 m apart along X.
 Vec3 defaultStart(int level);
 

@@ -1,0 +1,239 @@
+#include "LevelTestScene.h"
+#include "core/MConstants.h"
+#include "engine/physics/ShapeColliders.h"
+#include "kits/vehicle/CarController.h"
+#include "level/CheckPoint.h"
+#include "level/Level.h"
+#include "level/LevelRoute.h"
+#include "level/LevelTerrain.h"
+#include "level/LevelsManager.h"
+#include "level/PlayerVehicleManager.h"
+#include "level/TerrainShape.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tw {
+namespace {
+
+// The level scene with level 1 loaded; every level's data is in place whether or not it plays.
+class LevelSceneTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { scene_ = std::make_unique<test::GameScene>(1); }
+    static void TearDownTestSuite() {
+        scene_.reset();
+        test::resetGameState();
+    }
+    static LevelsManager& levels() { return *LevelsManager::instance; }
+    static const LevelTerrain& terrain() { return *LevelTerrain::instance; }
+
+    // The checkpoints of a level in chain order, from its start checkpoint on.
+    static std::vector<CheckPoint*> chain(Level& level) {
+        std::vector<CheckPoint*> all = level.object().getComponentsInChildren<CheckPoint>(true);
+        CheckPoint* at = nullptr;
+        for (CheckPoint* c : all) {
+            if (c->isStartPoint) {
+                EXPECT_EQ(at, nullptr) << "two start checkpoints";
+                at = c;
+            }
+        }
+        std::vector<CheckPoint*> out;
+        while (at != nullptr && out.size() <= all.size()) {
+            out.push_back(at);
+            if (at->isFinishPoint) {
+                break;
+            }
+            at = at->nextPoint ? at->nextPoint->getComponent<CheckPoint>() : nullptr;
+        }
+        EXPECT_EQ(out.size(), all.size()) << "checkpoints outside the chain";
+        return out;
+    }
+
+    static std::unique_ptr<test::GameScene> scene_;
+};
+
+std::unique_ptr<test::GameScene> LevelSceneTest::scene_;
+
+TEST_F(LevelSceneTest, FifteenLevelsEachWithAStartPointCamerasAndARoute) {
+    ASSERT_TRUE(scene_->loaded());
+    ASSERT_EQ(levels().Levels.size(), 15u);
+    for (int n = 1; n <= 15; ++n) {
+        Level* level = levels().level(n);
+        ASSERT_NE(level, nullptr) << n;
+        EXPECT_EQ(level->object().activeSelf(), n == 1) << n;
+        ASSERT_TRUE(level->LastKnownPosition) << n;
+        EXPECT_FALSE(level->CamerasList.empty()) << n;
+        const LevelRoute* route = level->object().getComponent<LevelRoute>();
+        ASSERT_NE(route, nullptr) << n;
+        EXPECT_GE(route->points.size(), 10u) << n;
+        // Placed on its route's first point, on the ground, never at the origin.
+        const Vec3 start = level->LastKnownPosition->transform().position();
+        EXPECT_NEAR(start.x, route->points.front().x, 1e-3f) << n;
+        EXPECT_NEAR(start.z, route->points.front().y, 1e-3f) << n;
+        EXPECT_NEAR(start.y, terrain().heightAt(start.x, start.z), 1e-3f) << n;
+        EXPECT_NE(start, Vec3(0.0f)) << n;
+    }
+}
+
+TEST_F(LevelSceneTest, EachChainRunsFromStartToFinishAlongTheRoute) {
+    for (int n = 1; n <= 15; ++n) {
+        Level& level = *levels().level(n);
+        const std::vector<CheckPoint*> checkpoints = chain(level);
+        ASSERT_GE(checkpoints.size(), 3u) << n;
+        EXPECT_TRUE(checkpoints.back()->isFinishPoint) << n;
+        ASSERT_TRUE(checkpoints.back()->nextPoint) << n;
+        EXPECT_FALSE(checkpoints.back()->nextPoint->activeSelf()) << "finish effect, level " << n;
+        int previous = 0;
+        for (std::size_t i = 0; i < checkpoints.size(); ++i) {
+            const CheckPoint& c = *checkpoints[i];
+            ASSERT_TRUE(c.target) << n;
+            EXPECT_NE(c.object().getComponent<BoxCollider>(), nullptr) << n;
+            EXPECT_EQ(c.isResetPoint, i > 0 && i + 1 < checkpoints.size()) << n << " / " << i;
+            const auto* anchor = c.object().getComponent<RouteAnchor>();
+            ASSERT_NE(anchor, nullptr);
+            EXPECT_GT(anchor->point, previous) << "level " << n << " checkpoint " << i;
+            previous = anchor->point;
+        }
+        // The route goes on past the finish, so a vehicle drives through it at speed.
+        const LevelRoute& route = *level.object().getComponent<LevelRoute>();
+        EXPECT_LE(previous + 3, static_cast<int>(route.points.size()) - 1) << n;
+    }
+}
+
+TEST_F(LevelSceneTest, RoutesCrossTheRiverOnlyAtFords) {
+    ASSERT_EQ(terrain().rivers.size(), 1u);
+    const TerrainRiver& river = terrain().rivers[0];
+    std::vector<int> fordUse(river.fords.size(), 0);
+    const auto crossing = [](Vec2 a, Vec2 b, Vec2 c, Vec2 d) -> std::optional<Vec2> {
+        const auto cross = [](Vec2 o, Vec2 p, Vec2 q) {
+            return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
+        };
+        const float d1 = cross(c, d, a), d2 = cross(c, d, b);
+        const float d3 = cross(a, b, c), d4 = cross(a, b, d);
+        if ((d1 > 0) == (d2 > 0) || (d3 > 0) == (d4 > 0)) {
+            return std::nullopt;
+        }
+        return a + (b - a) * (d1 / (d1 - d2));
+    };
+    for (int n = 1; n <= 15; ++n) {
+        const LevelRoute& route = *levels().level(n)->object().getComponent<LevelRoute>();
+        for (std::size_t i = 1; i < route.points.size(); ++i) {
+            for (std::size_t j = 1; j < river.points.size(); ++j) {
+                const auto at = crossing(route.points[i - 1], route.points[i], river.points[j - 1],
+                                         river.points[j]);
+                if (!at) {
+                    continue;
+                }
+                bool atFord = false;
+                for (std::size_t f = 0; f < river.fords.size(); ++f) {
+                    if (glm::length(*at - river.fords[f]) < river.fordLength * 0.25f) {
+                        atFord = true;
+                        ++fordUse[f];
+                    }
+                }
+                EXPECT_TRUE(atFord)
+                    << "level " << n << " crosses the river at " << at->x << ", " << at->y;
+            }
+        }
+        // Away from its crossings a route keeps clear of the water's banks.
+        for (const Vec2& p : route.points) {
+            const float d = level::projectOnLine(river.points, p).distance;
+            bool nearFord = false;
+            for (const Vec2& f : river.fords) {
+                nearFord = nearFord || glm::length(p - f) < 60.0f;
+            }
+            if (!nearFord) {
+                EXPECT_GT(d, river.width * 0.5f + river.bankWidth) << "level " << n;
+            }
+        }
+    }
+    for (std::size_t f = 0; f < fordUse.size(); ++f) {
+        EXPECT_EQ(fordUse[f], 1) << "ford " << f;
+    }
+}
+
+TEST_F(LevelSceneTest, TheVehicleTemplatesAreInTheGamesOrder) {
+    const PlayerVehicleManager& vehicles = *PlayerVehicleManager::instance;
+    ASSERT_EQ(vehicles.selectableVehicles.size(), 4u);
+    const char* names[] = {"PlainTruck", "PickUpTruck", "Tank", "ModelTruck"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        ASSERT_TRUE(vehicles.selectableVehicles[i]);
+        EXPECT_EQ(vehicles.selectableVehicles[i]->object().name(), names[i]);
+    }
+    EXPECT_TRUE(vehicles.miniMap);
+    EXPECT_TRUE(vehicles.PauseMenu);
+    EXPECT_TRUE(vehicles.fireBtn);
+    EXPECT_TRUE(vehicles.Coins);
+}
+
+// A row of the level table: | level | vehicle | ... as in scenes/LEVELS.md.
+struct TableRow {
+    float limit = 0.0f;
+    bool survival = false;
+    int goods = 0;
+    bool pickUp = false;
+};
+
+std::map<int, TableRow> readLevelTable() {
+    std::ifstream in(TARNWHEEL_SOURCE_DIR "/scenes/LEVELS.md");
+    std::map<int, TableRow> rows;
+    std::string line;
+    bool inTable = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("| Level |", 0) == 0) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable || line.rfind("|---", 0) == 0) {
+            continue;
+        }
+        if (line.empty() || line[0] != '|') {
+            inTable = false;
+            continue;
+        }
+        std::vector<std::string> cells;
+        std::stringstream split(line.substr(1));
+        std::string cell;
+        while (std::getline(split, cell, '|')) {
+            const auto b = cell.find_first_not_of(' ');
+            const auto e = cell.find_last_not_of(' ');
+            cells.push_back(b == std::string::npos ? "" : cell.substr(b, e - b + 1));
+        }
+        // Level, vehicle, mission, goods, pick-up, limit, survival, ...
+        TableRow row;
+        row.goods = std::stoi(cells.at(3));
+        row.pickUp = cells.at(4).rfind("on", 0) == 0;
+        row.limit = cells.at(5) == "—" ? 0.0f : std::stof(cells.at(5));
+        row.survival = cells.at(6) == "yes";
+        rows[std::stoi(cells.at(0))] = row;
+    }
+    return rows;
+}
+
+TEST_F(LevelSceneTest, TheLevelTableMatchesTheSceneData) {
+    const std::map<int, TableRow> table = readLevelTable();
+    ASSERT_EQ(table.size(), 15u);
+    int timed = 0;
+    int survival = 0;
+    for (const auto& [n, row] : table) {
+        const Level& level = *levels().level(n);
+        EXPECT_EQ(level.isTimedMission, row.limit > 0.0f) << n;
+        EXPECT_FLOAT_EQ(level.time, row.limit) << n;
+        EXPECT_EQ(level.isSurvivalMission, row.survival) << n;
+        EXPECT_EQ(static_cast<int>(level.goodType), row.goods) << n;
+        EXPECT_EQ(level.isPickUpLevel, row.pickUp) << n;
+        EXPECT_NE(level.MissionInfo, "Mission Statement") << n;
+        timed += level.isTimedMission ? 1 : 0;
+        survival += level.isSurvivalMission ? 1 : 0;
+    }
+    EXPECT_GT(timed, survival);
+    EXPECT_GE(survival, 1);
+}
+
+} // namespace
+} // namespace tw
