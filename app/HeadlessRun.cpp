@@ -19,8 +19,10 @@ constexpr double kGiveUpGameSeconds = 1800.0;
 constexpr double kGiveUpRealSeconds = 3600.0;
 constexpr double kProgressEvery = 10.0;
 
-double rounded(double value, double step) {
-    return std::round(value / step) * step;
+// Rounded to `scale` steps a unit (10 for tenths); dividing by a whole number keeps the printed
+// value short (577.8, not 577.8000000000001).
+double rounded(double value, double scale) {
+    return std::round(value * scale) / scale;
 }
 
 // Feeds the script's events into the engine as their times come, measured in game time since
@@ -158,11 +160,11 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
     if (result && !won && has(hooks.lossReason)) {
         report["reason"] = hooks.lossReason(*engine);
     }
-    report["game_seconds"] = rounded(engine->time().time(), 0.001);
+    report["game_seconds"] = rounded(engine->time().time(), 1000.0);
     report["frames"] = engine->time().frameCount();
-    report["wall_seconds"] = rounded(wallSeconds, 0.001);
+    report["wall_seconds"] = rounded(wallSeconds, 1000.0);
     report["distance_m"] =
-        has(hooks.distanceTravelled) ? rounded(hooks.distanceTravelled(*engine), 0.1) : 0.0;
+        has(hooks.distanceTravelled) ? rounded(hooks.distanceTravelled(*engine), 10.0) : 0.0;
     const auto record = has(hooks.record) ? hooks.record(*engine) : std::optional<RecordSummary>();
     for (const char* key : {"gold", "cash", "xpoints", "last_unlocked_level"}) {
         report[key] = nullptr;
