@@ -52,17 +52,28 @@ void PromoDataController::Load() {
         } else {
             // Kept for a look, never read again: the player gets the defaults back.
             std::filesystem::rename(path, damagedPath(), error);
-            log().warning(
-                "promotion file unreadable (" + record.error() + "); " +
-                (error ? "could not move it aside" : "moved to " + damagedPath().string()) +
-                "; defaults rebuilt");
-            LoadSaveDeafultData();
+            if (error) {
+                // Saving now would overwrite the only copy of the file.
+                log().error("promotion file unreadable (" + record.error() +
+                            ") and not moved aside (" + error.message() +
+                            "); defaults used without saving them");
+                buildDefaults();
+            } else {
+                log().warning("promotion file unreadable (" + record.error() + "); moved to " +
+                              damagedPath().string() + "; defaults rebuilt");
+                LoadSaveDeafultData();
+            }
         }
     }
     engine().keepAcrossLoads(object());
 }
 
 void PromoDataController::LoadSaveDeafultData() {
+    buildDefaults();
+    Save();
+}
+
+void PromoDataController::buildDefaults() {
     playerData = PromoDataSrialized{};
     auto& list = playerData.PromoListList.emplace();
     PromoData* defaults =
@@ -75,7 +86,6 @@ void PromoDataController::LoadSaveDeafultData() {
             }
         }
     }
-    Save();
 }
 
 void PromoDataController::Save() {

@@ -34,6 +34,10 @@ public:
 
 protected:
     void awake() override;
+
+private:
+    // Replaces the live list with the default entries, in memory only.
+    void buildDefaults();
 };
 
 } // namespace tw

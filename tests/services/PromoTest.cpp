@@ -163,6 +163,20 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param.param.name);
     });
 
+// A folder where the damaged file would go makes the move fail, for the superuser too.
+TEST_F(PromoTest, AnUnreadableFileThatCannotBeMovedIsNotOverwritten) {
+    const std::vector<std::uint8_t> damaged{0x00, 0x01, 0xff};
+    writeFile(damaged);
+    std::filesystem::create_directories(promoFile().string() + ".damaged/occupied");
+
+    PromoDataController& controller = makeController(&makeDefaults(kDefaults));
+    EXPECT_EQ(controller.playerData, recordOf(kDefaults));
+    auto kept = tw::serial::readFileBytes(promoFile(), 1 << 20);
+    ASSERT_TRUE(kept.ok());
+    EXPECT_EQ(kept.value(), damaged);
+    EXPECT_EQ(h.logged("not moved aside"), 1);
+}
+
 struct DrawCase {
     const char* name;
     std::vector<bool> pressed;
