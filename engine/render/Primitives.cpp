@@ -196,4 +196,19 @@ std::optional<MeshData> makeCoarsePrimitive(PrimitiveShape shape) {
     return std::nullopt;
 }
 
+std::optional<MeshData> makeCoarsestPrimitive(PrimitiveShape shape) {
+    switch (shape) {
+    case PrimitiveShape::Sphere:
+        return makeSphere(6, 4);
+    case PrimitiveShape::Cylinder:
+        return makeCylinder(6);
+    case PrimitiveShape::Capsule:
+        return makeCapsule(6, 2);
+    case PrimitiveShape::Box:
+    case PrimitiveShape::Plane:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace tw::render

@@ -23,5 +23,7 @@ MeshData makePrimitive(PrimitiveShape shape);
 // The same shape with fewer facets, for objects far enough away that nobody sees the
 // difference; nothing for shapes without round parts.
 std::optional<MeshData> makeCoarsePrimitive(PrimitiveShape shape);
+// Fewer facets still, for objects only a few pixels tall.
+std::optional<MeshData> makeCoarsestPrimitive(PrimitiveShape shape);
 
 } // namespace tw::render

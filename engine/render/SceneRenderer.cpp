@@ -93,6 +93,7 @@ const GpuMesh* SceneRenderer::mesh(Engine& engine, std::uint32_t id) {
     }
     growTo(meshes_, id);
     growTo(coarseMeshes_, id);
+    growTo(coarsestMeshes_, id);
     if (meshTried_.size() <= id) {
         meshTried_.resize(static_cast<std::size_t>(id) + 1, false);
     }
@@ -109,6 +110,9 @@ const GpuMesh* SceneRenderer::mesh(Engine& engine, std::uint32_t id) {
                 data = makePrimitive(*shape);
                 if (const auto coarse = makeCoarsePrimitive(*shape)) {
                     coarseMeshes_[id] = std::make_unique<GpuMesh>(*coarse);
+                }
+                if (const auto coarsest = makeCoarsestPrimitive(*shape)) {
+                    coarsestMeshes_[id] = std::make_unique<GpuMesh>(*coarsest);
                 }
             } else {
                 error = "no built-in shape \"" + source.substr(6) + "\"";
@@ -171,6 +175,9 @@ void SceneRenderer::gather(Engine& engine) {
                                           glm::length(glm::vec3(item.world[1])),
                                           glm::length(glm::vec3(item.world[2]))});
             item.farDistance = 30.0f * item.mesh->boundingRadius() * scale;
+            // And beyond this less than about 12 pixels.
+            item.farthestMesh = coarsestMeshes_[r.meshId()].get();
+            item.farthestDistance = 75.0f * item.mesh->boundingRadius() * scale;
         }
         item.colour = toRgba8(r.color);
         item.layer = r.object().layer();

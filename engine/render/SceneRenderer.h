@@ -68,6 +68,7 @@ private:
     // Indexed by the process-wide mesh and texture numbers; null until built or when broken.
     std::vector<std::unique_ptr<GpuMesh>> meshes_;
     std::vector<std::unique_ptr<GpuMesh>> coarseMeshes_;
+    std::vector<std::unique_ptr<GpuMesh>> coarsestMeshes_;
     std::vector<std::unique_ptr<Texture>> textures_;
     std::vector<bool> meshTried_;
     std::vector<bool> textureTried_;

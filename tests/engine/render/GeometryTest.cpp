@@ -8,6 +8,8 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
 namespace tw::render {
 namespace {
@@ -21,36 +23,54 @@ class PrimitiveShapes : public ::testing::TestWithParam<ShapeCase> {};
 
 // Every triangle of a convex shape centred on the origin must face away from the centre, and
 // its corners' normals must agree with it: wrong winding shows as holes under back-face culling.
+// The coarser details of round shapes are held to the same rules; with fewer facets they may
+// fall a little short of the full size, never beyond it.
 TEST_P(PrimitiveShapes, FaceOutwardsWithMatchingNormalsAndSize) {
     const ShapeCase& c = GetParam();
     const auto shape = primitiveShapeFromName(c.name);
     ASSERT_TRUE(shape.has_value());
-    const MeshData mesh = makePrimitive(*shape);
-    ASSERT_FALSE(mesh.indices.empty());
-    ASSERT_EQ(mesh.indices.size() % 3, 0u);
-    for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
-        const Vertex& a = mesh.vertices.at(mesh.indices[i]);
-        const Vertex& b = mesh.vertices.at(mesh.indices[i + 1]);
-        const Vertex& d = mesh.vertices.at(mesh.indices[i + 2]);
-        const glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
-        if (glm::length(face) < 1e-7f) {
-            continue; // the poles of a sphere have degenerate slivers
+    const std::optional<MeshData> details[] = {makePrimitive(*shape), makeCoarsePrimitive(*shape),
+                                               makeCoarsestPrimitive(*shape)};
+    const bool round = details[1].has_value();
+    EXPECT_EQ(details[2].has_value(), round) << c.name;
+    for (std::size_t level = 0; level < 3; ++level) {
+        if (!details[level]) {
+            continue;
         }
-        const glm::vec3 centroid = (a.position + b.position + d.position) / 3.0f;
-        if (std::string_view(c.name) != "plane") {
-            EXPECT_GT(glm::dot(face, centroid), 0.0f) << c.name << " triangle " << i / 3;
-        } else {
-            EXPECT_GT(face.y, 0.0f) << "plane triangle " << i / 3;
+        const MeshData& mesh = *details[level];
+        SCOPED_TRACE(std::string(c.name) + " detail " + std::to_string(level));
+        ASSERT_FALSE(mesh.indices.empty());
+        ASSERT_EQ(mesh.indices.size() % 3, 0u);
+        if (level > 0) {
+            EXPECT_LT(mesh.indices.size(), details[level - 1]->indices.size());
         }
-        for (const Vertex* v : {&a, &b, &d}) {
-            EXPECT_NEAR(glm::length(v->normal), 1.0f, 1e-4f);
-            EXPECT_GT(glm::dot(v->normal, face), 0.0f) << c.name << " triangle " << i / 3;
+        for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+            const Vertex& a = mesh.vertices.at(mesh.indices[i]);
+            const Vertex& b = mesh.vertices.at(mesh.indices[i + 1]);
+            const Vertex& d = mesh.vertices.at(mesh.indices[i + 2]);
+            const glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
+            if (glm::length(face) < 1e-7f) {
+                continue; // the poles of a sphere have degenerate slivers
+            }
+            const glm::vec3 centroid = (a.position + b.position + d.position) / 3.0f;
+            if (std::string_view(c.name) != "plane") {
+                EXPECT_GT(glm::dot(face, centroid), 0.0f) << "triangle " << i / 3;
+            } else {
+                EXPECT_GT(face.y, 0.0f) << "plane triangle " << i / 3;
+            }
+            for (const Vertex* v : {&a, &b, &d}) {
+                EXPECT_NEAR(glm::length(v->normal), 1.0f, 1e-4f);
+                EXPECT_GT(glm::dot(v->normal, face), 0.0f) << "triangle " << i / 3;
+            }
         }
-    }
-    const Bounds bounds = mesh.bounds();
-    for (int axis = 0; axis < 3; ++axis) {
-        EXPECT_NEAR(bounds.max[axis], c.halfSize[axis], 1e-4f) << c.name << " axis " << axis;
-        EXPECT_NEAR(bounds.min[axis], -c.halfSize[axis], 1e-4f) << c.name << " axis " << axis;
+        const Bounds bounds = mesh.bounds();
+        const float shortfall = level == 0 ? 1e-4f : 0.2f * c.halfSize.x;
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_LE(bounds.max[axis], c.halfSize[axis] + 1e-4f) << "axis " << axis;
+            EXPECT_GE(bounds.max[axis], c.halfSize[axis] - shortfall) << "axis " << axis;
+            EXPECT_GE(bounds.min[axis], -c.halfSize[axis] - 1e-4f) << "axis " << axis;
+            EXPECT_LE(bounds.min[axis], -c.halfSize[axis] + shortfall) << "axis " << axis;
+        }
     }
 }
 

@@ -229,7 +229,7 @@ TEST_F(SceneRendererTest, ThousandsOfCopiesTakeOneDrawCallPerMeshAndDetail) {
     }
     camera("Main Camera", {0, 20, -10}, {0, 0, 30});
     frame();
-    EXPECT_EQ(renderer.stats().drawCalls, 4) << "sky, boxes, near and far cylinders";
+    EXPECT_EQ(renderer.stats().drawCalls, 5) << "sky, boxes, near, far and farthest cylinders";
     EXPECT_EQ(renderer.stats().instances + renderer.stats().culled, 2000);
 }
 
