@@ -2,6 +2,7 @@
 
 #include "app/Cli.h"
 #include "engine/window/Screenshot.h"
+#include "level/LevelRun.h"
 
 #include <charconv>
 #include <ostream>
@@ -42,6 +43,10 @@ int runScreenshot(const ScreenshotCommand& command, std::ostream& out, std::ostr
     }
     if (!command.scene.empty() && (!started || command.scene != engine->scenes().activeName())) {
         job.scene = command.scene;
+    }
+    if (job.scene.empty()) {
+        // As in a headless run, the level is played, not left waiting at its mission panel.
+        level::pressStart(*engine);
     }
     job.seconds = command.seconds;
     job.out = command.out;

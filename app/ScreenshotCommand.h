@@ -8,8 +8,9 @@
 
 namespace tw::app {
 
-// `tarnwheel screenshot`: the game started as `run` would start it (or the named scene), played
-// for some game seconds at fixed steps, and one frame of it written as a PNG.
+// `tarnwheel screenshot`: the game started as `run` would start it, with the level's start
+// button pressed (or the named scene), played for some game seconds at fixed steps, and one
+// frame of it written as a PNG.
 struct ScreenshotCommand {
     GameSetup setup;
     std::string scene; // empty: the game's first scene
