@@ -8,6 +8,7 @@
 #include "level/Timer.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace tw {
 namespace {
@@ -124,6 +125,11 @@ struct StarsCase {
     float driven;
     int stars;
 };
+
+void PrintTo(const StarsCase& c, std::ostream* os) {
+    std::ostream& out = *os;
+    out << c.driven << " s driven";
+}
 
 class StarsTest : public testing::TestWithParam<StarsCase> {
 protected:

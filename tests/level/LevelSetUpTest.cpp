@@ -10,6 +10,7 @@
 #include "level/PlayerVehicleManager.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -31,6 +32,12 @@ struct ActivationCase {
     int playedNumber; // CurrentLevelNumber afterwards
     bool levelActive; // the level object of that number is switched on
 };
+
+void PrintTo(const ActivationCase& c, std::ostream* os) {
+    std::ostream& out = *os;
+    out << (c.mode == MConstants::GAME_MODES::LEVEL ? "level" : "free") << " mode, number "
+        << c.number << ", unlocked " << c.lastUnlocked;
+}
 
 class LevelActivationTest : public testing::TestWithParam<ActivationCase> {
 protected:
@@ -78,6 +85,11 @@ struct VehicleCase {
     const char* vehicle;  // the template the spawned copy comes from
     bool fireButton;
 };
+
+void PrintTo(const VehicleCase& c, std::ostream* os) {
+    std::ostream& out = *os;
+    out << "level " << c.level << ", garage vehicle " << c.selectedInGarage;
+}
 
 class LevelVehicleTest : public testing::TestWithParam<VehicleCase> {
 protected:

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace tw {
@@ -27,6 +28,11 @@ struct PauseCase {
     const char* event;
     const char* sceneAfter; // the scene loaded after the frame, or empty when none is
 };
+
+void PrintTo(const PauseCase& c, std::ostream* os) {
+    std::ostream& out = *os;
+    out << c.event << (c.soundOn ? ", sound on" : ", sound off");
+}
 
 class PauseTest : public testing::TestWithParam<PauseCase> {
 protected:

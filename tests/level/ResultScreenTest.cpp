@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace tw {
@@ -69,6 +70,11 @@ struct RewardCase {
     bool ratePrompt;
     const char* event; // "" for none
 };
+
+void PrintTo(const RewardCase& c, std::ostream* os) {
+    std::ostream& out = *os;
+    out << c.what;
+}
 
 class RewardTest : public testing::TestWithParam<RewardCase> {
 protected:
@@ -166,6 +172,11 @@ struct ReasonCase {
     bool timeOverAfter;
     bool armyKilledAfter;
 };
+
+void PrintTo(const ReasonCase& c, std::ostream* os) {
+    std::ostream& out = *os;
+    out << c.reason;
+}
 
 class LossReasonTest : public testing::TestWithParam<ReasonCase> {
 protected:
@@ -279,6 +290,11 @@ struct NextCase {
     int lastUnlocked;
     int next;
 };
+
+void PrintTo(const NextCase& c, std::ostream* os) {
+    std::ostream& out = *os;
+    out << "level " << c.level << ", unlocked " << c.lastUnlocked;
+}
 
 class NextLevelTest : public testing::TestWithParam<NextCase> {
 protected:

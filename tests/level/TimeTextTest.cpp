@@ -3,6 +3,7 @@
 #include "level/CompositeFormat.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace tw::level {
@@ -13,6 +14,11 @@ struct FormatCase {
     const char* format;
     const char* expected;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    std::ostream& out = *os;
+    out << '"' << c.format << "\" of " << c.seconds;
+}
 
 class FloatToTimeTest : public testing::TestWithParam<FormatCase> {};
 
@@ -43,6 +49,11 @@ struct ClockCase {
     float seconds;
     const char* expected;
 };
+
+void PrintTo(const ClockCase& c, std::ostream* os) {
+    std::ostream& out = *os;
+    out << c.seconds << " s";
+}
 
 class ClockTextTest : public testing::TestWithParam<ClockCase> {};
 
