@@ -22,7 +22,7 @@ void ComputerCar::describe(TypeBuilder<ComputerCar>& t) {
 }
 
 CarController* ComputerCar::car() const {
-    return object().getComponent<CarController>();
+    return object().getComponentInParent<CarController>();
 }
 
 void ComputerCar::onEnable() {
@@ -60,7 +60,7 @@ void ComputerCar::fixedUpdate() {
     if (brakeZone) {
         in = holdStill(c->forwardSpeed(), driving);
     } else {
-        in = follower_.update(route_, driving, transform().position(), transform().rotation(),
+        in = follower_.update(route_, driving, c->transform().position(), c->transform().rotation(),
                               body->velocity(), time().fixedDeltaTime());
     }
     c->setExternalInputs(in);

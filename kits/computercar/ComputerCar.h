@@ -10,7 +10,8 @@ namespace tw::kits {
 class CarController;
 class WaypointsContainer;
 
-// A computer-driven racing car: it drives the car controller on its object round its route at
+// A computer-driven racing car: it drives the car controller on its object (or the nearest above
+// it) round its route at
 // up to `maxSpeed`, counts laps as the race's finish line tells it, brakes to a stop once it is
 // in the brake zone, keeps its start and end times, and leaves skid marks where its tyres slide
 // (when the scene has a skid-mark manager).

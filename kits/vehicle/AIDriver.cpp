@@ -14,7 +14,7 @@ void AIDriver::describe(TypeBuilder<AIDriver>& t) {
 }
 
 CarController* AIDriver::car() const {
-    return object().getComponent<CarController>();
+    return object().getComponentInParent<CarController>();
 }
 
 void AIDriver::setWaypointsContainer(WaypointsContainer* container) {
@@ -64,7 +64,7 @@ void AIDriver::fixedUpdate() {
     } else {
         DriverTuning driving = tuning;
         c->describeSteering(driving);
-        in = follower_.update(route_, driving, transform().position(), transform().rotation(),
+        in = follower_.update(route_, driving, c->transform().position(), c->transform().rotation(),
                               body->velocity(), time().fixedDeltaTime());
     }
     c->setExternalInputs(in);

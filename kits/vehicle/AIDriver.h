@@ -10,8 +10,9 @@ namespace tw::kits {
 class CarController;
 class WaypointsContainer;
 
-// Drives the car controller on its object along a route: a waypoints container from scene data,
-// or a route handed over in code (the headless autopilot gives it a level's checkpoints).
+// Drives the car controller on its object (or the nearest above it) along a route: a waypoints
+// container from scene data, or a route handed over in code (the headless autopilot gives it a
+// level's checkpoints).
 class AIDriver : public Component {
     TW_COMPONENT(AIDriver)
 public:

@@ -148,7 +148,9 @@ void CarController::fixedUpdate() {
     } else if (externalController) {
         inputs_ = external_;
     } else {
+        // Nobody drives it: it stands on its hand brake rather than rolling away.
         inputs_ = VehicleInputs{};
+        inputs_.handbrake = 1.0f;
     }
     const DrivingSettings& settings = engine().part<DrivingSettings>();
     const VehicleTelemetry& t = dynamics_->step(inputs_, handlingPreset(settings.behaviorType),

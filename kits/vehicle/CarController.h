@@ -34,8 +34,9 @@ struct CarWheel {
 
 // Drives a vehicle: a Rigidbody on the same object with wheel colliders below it. Vehicles whose
 // control input is on take the player's keyboard, game controller and touch buttons; a computer
-// driver steers through setExternalInputs instead. It reports its speed and brake input every
-// physics step, plays its engine and crash sounds, ignores crashes with the game's cargo
+// driver steers through setExternalInputs instead; one nobody drives holds its hand brake. It
+// reports its speed and brake input every physics step, plays its engine and crash sounds, ignores
+// crashes with the game's cargo
 // ("Goods") and tells the game when it drives into water.
 class CarController : public Component {
     TW_COMPONENT(CarController)

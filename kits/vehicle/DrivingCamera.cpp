@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "kits/vehicle/CarController.h"
 #include "kits/vehicle/HoodCameraHooks.h"
 
@@ -67,12 +68,33 @@ void DrivingCamera::awake() {
 }
 
 void DrivingCamera::onEnable() {
+    measureVehicle();
     applyMode(true);
 }
 
 void DrivingCamera::setPlayerCar(CarController* car) {
     playerCar = car;
+    measureVehicle();
     applyMode(isActiveAndEnabled());
+}
+
+void DrivingCamera::measureVehicle() {
+    halfLength_ = 0.0f;
+    bodyHeight_ = 0.0f;
+    const CarController* car = playerCar.get();
+    measuredFor_ = car;
+    if (car == nullptr) {
+        return;
+    }
+    // The box round everything the vehicle shows, each part counted by its centre and scale
+    // (the built-in shapes are unit sized), in the vehicle's own frame.
+    const Transform& frame = car->transform();
+    for (const MeshRenderer* part : car->object().getComponentsInChildren<MeshRenderer>()) {
+        const Vec3 centre = frame.inverseTransformPoint(part->transform().position());
+        const Vec3 half = 0.5f * part->transform().lossyScale();
+        halfLength_ = std::max({halfLength_, centre.z + half.z, half.z - centre.z});
+        bodyHeight_ = std::max(bodyHeight_, centre.y + half.y);
+    }
 }
 
 void DrivingCamera::SetTarget(SceneObject* target) {
@@ -117,6 +139,11 @@ void DrivingCamera::update() {
 }
 
 void DrivingCamera::lateUpdate() {
+    if (playerCar.get() != measuredFor_) {
+        // Handed a vehicle through the field rather than setPlayerCar.
+        measureVehicle();
+        applyMode(true);
+    }
     if (playerCar) {
         place(time().deltaTime());
     }
@@ -170,7 +197,7 @@ Vec3 DrivingCamera::keepClear(const Vec3& from, const Vec3& to) const {
 void DrivingCamera::place(float dt) {
     const Transform& car = playerCar->transform();
     const Vec3 target = car.position();
-    const Vec3 pivot = target + kUp * kPivotHeight;
+    const Vec3 pivot = target + kUp * std::max(kPivotHeight, bodyHeight_);
     const Vec3 forward = car.forward();
     const float heading = std::atan2(forward.x, forward.z);
     const bool snap = snap_;
@@ -179,10 +206,10 @@ void DrivingCamera::place(float dt) {
     switch (cameraMode) {
     case CameraMode::TPS: {
         yaw_ = snap ? heading : lerpAngle(yaw_, heading, approach(TPSRotationDamping, dt));
-        const float wantedHeight = target.y + TPSHeight;
+        const float wantedHeight = target.y + chaseHeight();
         height_ = snap ? wantedHeight
                        : height_ + (wantedHeight - height_) * approach(TPSHeightDamping, dt);
-        Vec3 at = target - flatDirection(yaw_) * TPSDistance;
+        Vec3 at = target - flatDirection(yaw_) * chaseDistance();
         at.y = height_;
         look(keepClear(pivot, at), pivot, TPSFieldOfView);
         break;

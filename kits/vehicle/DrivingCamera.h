@@ -39,8 +39,9 @@ public:
     Handle<Camera> thisCam; // the camera moved; the one on this object unless set
     Handle<SceneObject> orbitHint;
 
-    float TPSDistance = 7.0f;
-    float TPSHeight = 2.6f;
+    // Behind and above the vehicle's ends: longer vehicles are watched from further back.
+    float TPSDistance = 5.0f;
+    float TPSHeight = 2.0f;
     float TPSRotationDamping = 3.0f; // per second: how quickly the view swings behind
     float TPSHeightDamping = 4.0f;
     float TPSFieldOfView = 55.0f;
@@ -74,10 +75,18 @@ protected:
 private:
     // `live`: the camera is running (an orbit view then shows its hint).
     void applyMode(bool live);
+    void measureVehicle();
+    float chaseDistance() const { return TPSDistance + halfLength_; }
+    float chaseHeight() const { return TPSHeight + bodyHeight_; }
     void place(float dt);
     Vec3 keepClear(const Vec3& from, const Vec3& to) const;
     void look(const Vec3& from, const Vec3& at, float fieldOfView);
 
+    // Half the vehicle's length and its height above its origin, from its parts, taken on
+    // attaching; the chase view looks at its roof from behind its tail.
+    float halfLength_ = 0.0f;
+    float bodyHeight_ = 0.0f;
+    const CarController* measuredFor_ = nullptr;
     // Chase and orbit state; reset on every change of view or vehicle.
     bool snap_ = true;
     float yaw_ = 0.0f;

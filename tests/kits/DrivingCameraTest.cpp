@@ -139,11 +139,14 @@ TEST_F(DrivingCameraScene, ChaseSitsBehindAndAboveTheVehicle) {
     h.step(10);
     const Vec3 c = camera->transform().position();
     const Vec3 v = car->transform().position();
-    EXPECT_NEAR(v.z - c.z, camera->TPSDistance, 0.3f);
+    // The truck is 6.2 m long and 1.8 m tall above its origin (its canopy): the view sits that
+    // much further back and higher than for a point.
+    EXPECT_NEAR(v.z - c.z, camera->TPSDistance + 3.1f, 0.3f);
     EXPECT_NEAR(c.x, v.x, 0.1f);
-    EXPECT_NEAR(c.y - v.y, camera->TPSHeight, 0.3f);
-    // Looking at the vehicle.
-    EXPECT_GT(glm::dot(camera->transform().forward(), glm::normalize(v - c)), 0.97f);
+    EXPECT_NEAR(c.y - v.y, camera->TPSHeight + 1.8f, 0.3f);
+    // Looking at the vehicle's roof.
+    const Vec3 roof = v + kUp * 1.8f;
+    EXPECT_GT(glm::dot(camera->transform().forward(), glm::normalize(roof - c)), 0.999f);
 }
 
 TEST_F(DrivingCameraScene, ChaseSwingsRoundSmoothly) {
