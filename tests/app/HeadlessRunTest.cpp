@@ -205,3 +205,32 @@ TEST_F(HeadlessRunFixture, AutopilotNeedsALevel) {
 }
 
 } // namespace
+
+// The real game: its scenes, its services, its autopilot.
+class GameRun : public testing::TestWithParam<int> {
+protected:
+    tw::TempFolder data_;
+};
+
+TEST_P(GameRun, AutopilotWinsTheLevelAndLeavesTheHostAndAnalyticsLogs) {
+    tw::app::HeadlessOptions options;
+    options.setup.dataDir = data_.path();
+    options.setup.level = GetParam();
+    options.setup.platform = "mi";
+    options.autopilot = true;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(tw::app::runHeadless(options, tw::app::gameHooks(), out, err), 0) << err.str();
+    const auto report = nlohmann::json::parse(out.str());
+    EXPECT_EQ(report["outcome"], "won") << out.str();
+    EXPECT_TRUE(report["reason"].is_null());
+    EXPECT_GT(report["distance_m"].get<double>(), 100.0);
+    EXPECT_TRUE(std::filesystem::exists(data_.path() / "GameState.Gd"));
+    for (const char* log : {"host.ndjson", "analytics.ndjson"}) {
+        std::ifstream in(data_.path() / log);
+        std::string first;
+        EXPECT_TRUE(std::getline(in, first) && nlohmann::json::accept(first)) << log;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GameRun, testing::Values(1));
