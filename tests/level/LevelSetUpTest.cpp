@@ -1,6 +1,7 @@
 #include "LevelTestScene.h"
 #include "core/MConstants.h"
 #include "core/PlayerDataSerializeable.h"
+#include "kits/computercar/ComputerCar.h"
 #include "kits/vehicle/CarController.h"
 #include "kits/vehicle/DrivingCamera.h"
 #include "kits/vehicle/DrivingSettings.h"
@@ -213,6 +214,50 @@ TEST_F(LevelSetUpTest, AResetPutsTheVehicleAboveTheLastResetPoint) {
     EXPECT_TRUE(test::near(scene.vehicle()->transform().position(),
                            scene.checkpoint(1, 1) + Vec3(0, 3, 0)));
     EXPECT_NEAR(scene.vehicle()->transform().up().y, 1.0f, 1e-5f);
+}
+
+TEST_F(LevelSetUpTest, ComputerCarsStayOffInTheGamesMode) {
+    MConstants::CurrentLevelNumber = 1;
+    std::vector<test::TestLevel> levels = test::levels(1);
+    levels[0].computerCars = 2;
+    RuleScene scene(levels, [](PlayerDataSerializeable& r) { r.CurrentMode = 1; });
+    for (const auto& car : LevelsManager::instance->level(1)->smartCarList) {
+        ASSERT_TRUE(car);
+        EXPECT_FALSE(car->object().activeSelf());
+    }
+}
+
+TEST_F(LevelSetUpTest, ComputerCarsStartOneAfterAnotherAndTheirTimesAreSorted) {
+    MConstants::CurrentLevelNumber = 1;
+    std::vector<test::TestLevel> levels = test::levels(1);
+    levels[0].computerCars = 3;
+    RuleScene scene(levels, [](PlayerDataSerializeable& r) { r.CurrentMode = 2; });
+    scene.harness().step();
+    Level& level = *LevelsManager::instance->level(1);
+    ASSERT_EQ(level.smartCarList.size(), 3u);
+    level.DeActiveCameras();
+    const auto enabled = [&] {
+        int on = 0;
+        for (const auto& car : level.smartCarList) {
+            on += car->enabled() ? 1 : 0;
+        }
+        return on;
+    };
+    EXPECT_EQ(enabled(), 0);
+    scene.harness().step();
+    EXPECT_EQ(enabled(), 1);
+    scene.harness().runFor(1.5);
+    EXPECT_EQ(enabled(), 2);
+    scene.harness().runFor(1.5);
+    EXPECT_EQ(enabled(), 3);
+    EXPECT_EQ(level.index, 3);
+    const float ends[] = {40.0f, 20.0f, 30.0f};
+    for (std::size_t i = 0; i < 3; ++i) {
+        level.smartCarList[i]->startTime = 0.0f;
+        level.smartCarList[i]->endTime = ends[i];
+    }
+    level.setTimesList();
+    EXPECT_EQ(level.timesList, (std::vector<float>{20.0f, 30.0f, 40.0f}));
 }
 
 } // namespace

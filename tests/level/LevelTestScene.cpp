@@ -65,6 +65,15 @@ std::string checkpoint(const std::string& id, const Vec3& at, const std::string&
 std::string levelObject(int n, const TestLevel& level) {
     const std::string id = "L" + std::to_string(n);
     const Vec3 s = level.start;
+    std::string cars;
+    std::string carObjects;
+    for (int k = 0; k < level.computerCars; ++k) {
+        const std::string car = id + "car" + std::to_string(k);
+        cars += (k > 0 ? "," : "") + refTo(car);
+        carObjects += R"({"name": "Car)" + std::to_string(k) + R"(", "id": ")" + car +
+                      R"(", "components": [{"type": "ComputerCar", "enabled": false}]},
+          )";
+    }
     std::string out = R"({"name": "Level)" + std::to_string(n) + R"(", "id": ")" + id +
                       R"(", "active": false, "components": [{"type": "Level", "fields": {
           "LastKnownPosition": )" +
@@ -72,10 +81,11 @@ std::string levelObject(int n, const TestLevel& level) {
                       R"(], "isTimedMission": )" + boolean(level.timed) +
                       R"(, "isSurvivalMission": )" + boolean(level.survival) + R"(, "time": )" +
                       std::to_string(level.limit) + R"(, "isPickUpLevel": )" +
-                      boolean(level.pickUp) + R"(}}],
+                      boolean(level.pickUp) + R"(, "smartCarList": [)" + cars + R"(]}}],
         "children": [
-          {"name": "Start", "id": ")" +
-                      id + R"(start", "position": )" + vec(s) + R"(},
+          )" + carObjects +
+                      R"({"name": "Start", "id": ")" + id + R"(start", "position": )" + vec(s) +
+                      R"(},
           {"name": "IntroCam", "id": ")" +
                       id + R"(cam", "active": false},
           )";

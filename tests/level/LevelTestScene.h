@@ -39,6 +39,8 @@ struct TestLevel {
     float limit = 0.0f;
     bool pickUp = false;
     Vec3 start{0.0f, 0.0f, 0.0f};
+    // Computer cars in `smartCarList` (objects Car0, Car1, ... below the level), switched off.
+    int computerCars = 0;
 };
 
 // Registers every component class the level scene uses (once per process).
