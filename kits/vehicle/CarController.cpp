@@ -171,11 +171,14 @@ void CarController::updateSounds() {
     const float span = std::max(d.maxRpm - d.idleRpm, 1.0f);
     const float revs = std::clamp((engineRPM - d.idleRpm) / span, 0.0f, 1.0f);
     const float load = std::max(throttleInput, 0.3f);
+    // The idle loop fades into the revving one, and both rise in pitch with the revs.
     if (engineSoundIdle) {
         engineSoundIdle->setVolume(0.15f + 0.55f * (1.0f - revs));
+        engineSoundIdle->setPitch(1.0f + 0.5f * revs);
     }
     if (engineSoundRev) {
         engineSoundRev->setVolume(0.8f * revs * load);
+        engineSoundRev->setPitch(0.8f + 0.6f * revs);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "KitScene.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/WheelCollider.h"
 #include "kits/vehicle/DrivingSettings.h"
 
@@ -127,6 +128,22 @@ TEST_F(CarControllerScene, DrivesWithAGameController) {
     EXPECT_EQ(car.handbrakeInput, 1.0f);
     EXPECT_EQ(car.throttleInput, 0.0f);
     EXPECT_EQ(car.lastInputs().steer, 0.0f);
+}
+
+TEST_F(CarControllerScene, TheEngineSoundsFollowTheRevs) {
+    CarController& car = vehicle("PickUpTruck", Vec3(0, 1.5f, 0));
+    h.step(10);
+    ASSERT_TRUE(car.engineSoundIdle && car.engineSoundRev);
+    const float idleVolume = car.engineSoundIdle->volume();
+    EXPECT_EQ(car.engineSoundRev->volume(), 0.0f);
+    EXPECT_FLOAT_EQ(car.engineSoundIdle->pitch(), 1.0f);
+    car.canControl = true;
+    h.pressKey("up");
+    h.runFor(2.5);
+    ASSERT_GT(car.engineRPM, 3000.0f);
+    EXPECT_LT(car.engineSoundIdle->volume(), idleVolume);
+    EXPECT_GT(car.engineSoundRev->volume(), 0.2f);
+    EXPECT_GT(car.engineSoundRev->pitch(), 1.0f);
 }
 
 TEST_F(CarControllerScene, WheelModelsFollowTheirWheels) {
