@@ -215,3 +215,42 @@ TEST(Bumps, RidesRoughGroundAtSpeedWithoutTurningOver) {
 
 } // namespace
 } // namespace tw::kits
+
+namespace tw::kits {
+namespace {
+
+TEST(HandlingPresets, OutOfRangeSettingsReadAsTheFirst) {
+    for (int setting : {-1, 6, 42}) {
+        EXPECT_EQ(handlingPreset(setting).name, handlingPreset(0).name) << setting;
+    }
+    EXPECT_EQ(handlingPreset(3).name, "Drift");
+}
+
+// The same hard turn at speed under two presets: the drift set lets the tail out, the arcade
+// set holds the line.
+TEST(HandlingPresets, DriftSlidesWhereArcadeGrips) {
+    const auto slideAngle = [](int preset) {
+        PhysicsWorld world;
+        test::flatGround(world);
+        test::Rig rig(world, test::testTruck(), Vec3(0, 1.2f, 0));
+        simulate(
+            world, rig, 6.0f, [](float) { return throttle(); }, [](float) { return true; }, preset);
+        float widest = 0.0f;
+        VehicleInputs in = throttle();
+        in.steer = 1.0f;
+        simulate(
+            world, rig, 2.0f, [&](float) { return in; },
+            [&](float) {
+                const Vec3 v = rig.body().velocity();
+                const float sideways = glm::dot(v, rig.body().objectPose().rotation * kRight);
+                widest = std::max(widest, std::abs(std::atan2(sideways, glm::length(v))));
+                return true;
+            },
+            preset);
+        return glm::degrees(widest);
+    };
+    EXPECT_GT(slideAngle(3), slideAngle(4) + 3.0f);
+}
+
+} // namespace
+} // namespace tw::kits
