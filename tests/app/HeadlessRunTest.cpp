@@ -233,4 +233,4 @@ TEST_P(GameRun, AutopilotWinsTheLevelAndLeavesTheHostAndAnalyticsLogs) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, GameRun, testing::Values(1));
+INSTANTIATE_TEST_SUITE_P(Levels, GameRun, testing::Range(1, 16));
