@@ -146,6 +146,21 @@ TEST_F(CarControllerScene, TheEngineSoundsFollowTheRevs) {
     EXPECT_GT(car.engineSoundRev->pitch(), 1.0f);
 }
 
+TEST_F(CarControllerScene, AParkedVehicleHoldsOnASlope) {
+    const float angle = glm::radians(10.0f);
+    box("Slope", Vec3(0, 0, 0), Vec3(20, 1, 40), glm::angleAxis(-angle, kRight));
+    CarController& car = vehicle("PickUpTruck", Vec3(0, 2.5f, 0));
+    h.runFor(1.0);
+    const Vec3 settled = car.transform().position();
+    h.runFor(6.0);
+    EXPECT_LT(glm::length(car.transform().position() - settled), 0.3f);
+    EXPECT_EQ(car.handbrakeInput, 1.0f);
+    // Knocked, it holds again instead of rolling off.
+    car.rigidbody()->addForce(Vec3(0, 0, 2000), ForceMode::Impulse);
+    h.runFor(3.0);
+    EXPECT_LT(car.speed, 0.5f);
+}
+
 TEST_F(CarControllerScene, WheelModelsFollowTheirWheels) {
     CarController& car = vehicle("PlainTruck", Vec3(0, 1.5f, 0));
     drive(car, 2.0f);
