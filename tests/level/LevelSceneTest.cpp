@@ -10,6 +10,7 @@
 #include "level/PlayerVehicleManager.h"
 #include "level/TerrainShape.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -234,6 +235,45 @@ TEST_F(LevelSceneTest, TheLevelTableMatchesTheSceneData) {
     EXPECT_GT(timed, survival);
     EXPECT_GE(survival, 1);
 }
+
+struct WaterCase {
+    const char* what;
+    Vec2 at;   // where the vehicle is dropped
+    bool lost; // the run ends there
+};
+
+class RiverTest : public testing::TestWithParam<WaterCase> {
+protected:
+    void TearDown() override { test::resetGameState(); }
+};
+
+// Level 7 crosses the river at its ford near (-397, -20).
+TEST_P(RiverTest, DeepWaterEndsTheRunAndTheFordDoesNot) {
+    test::GameScene scene(7);
+    ASSERT_TRUE(scene.loaded());
+    scene.harness().step();
+    auto* car = PlayerVehicleManager::instance->playerVehicle();
+    ASSERT_NE(car, nullptr);
+    const Vec2 at = GetParam().at;
+    car->transform().setPosition(
+        Vec3(at.x, LevelTerrain::instance->heightAt(at.x, at.y) + 1.0f, at.y));
+    MConstants::isPlayerWin = true;
+    scene.harness().runFor(3.0);
+    EXPECT_EQ(MConstants::isGameOver, GetParam().lost) << GetParam().what;
+    EXPECT_EQ(MConstants::isPlayerWin, !GetParam().lost) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Level7, RiverTest,
+                         testing::Values(WaterCase{"on the ford", Vec2(-397.0f, -20.4f), false},
+                                         WaterCase{"in the river", Vec2(-480.0f, -14.0f), true},
+                                         WaterCase{"just beside the ford", Vec2(-370.0f, -18.2f),
+                                                   true},
+                                         WaterCase{"on the bank", Vec2(-480.0f, 20.0f), false}),
+                         [](const testing::TestParamInfo<WaterCase>& param) {
+                             std::string name = param.param.what;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 } // namespace
 } // namespace tw
