@@ -111,22 +111,29 @@ bool CarController::ensureDynamics() {
 VehicleInputs CarController::playerInputs() const {
     const Input& in = input();
     VehicleInputs v;
-    const auto held = [&](const char* a, const char* b) { return in.key(a) || in.key(b); };
-    v.throttle = held("up", "w") ? 1.0f : 0.0f;
-    v.brake = held("down", "s") ? 1.0f : 0.0f;
-    v.steer = (held("right", "d") ? 1.0f : 0.0f) - (held("left", "a") ? 1.0f : 0.0f);
-    v.handbrake = in.key("space") ? 1.0f : 0.0f;
+    TouchButtons* touch = engine().findObjectOfType<TouchButtons>();
+    // While the scene holds its driving controls off (before the start of a run, say), the
+    // keyboard and the controller are held off with them; a scene without them keeps both.
+    const bool controlsOn =
+        touch == nullptr || (touch->isActiveAndEnabled() && touch->controlsEnabled());
+    if (controlsOn) {
+        const auto held = [&](const char* a, const char* b) { return in.key(a) || in.key(b); };
+        v.throttle = held("up", "w") ? 1.0f : 0.0f;
+        v.brake = held("down", "s") ? 1.0f : 0.0f;
+        v.steer = (held("right", "d") ? 1.0f : 0.0f) - (held("left", "a") ? 1.0f : 0.0f);
+        v.handbrake = in.key("space") ? 1.0f : 0.0f;
 
-    v.throttle = std::max(v.throttle, in.gamepadAxis("righttrigger"));
-    v.brake = std::max(v.brake, in.gamepadAxis("lefttrigger"));
-    if (const float stick = in.gamepadAxis("leftx"); std::abs(stick) > kStickDeadZone) {
-        v.steer += stick;
-    }
-    if (in.gamepadButton("a")) {
-        v.handbrake = 1.0f;
+        v.throttle = std::max(v.throttle, in.gamepadAxis("righttrigger"));
+        v.brake = std::max(v.brake, in.gamepadAxis("lefttrigger"));
+        if (const float stick = in.gamepadAxis("leftx"); std::abs(stick) > kStickDeadZone) {
+            v.steer += stick;
+        }
+        if (in.gamepadButton("a")) {
+            v.handbrake = 1.0f;
+        }
     }
 
-    if (TouchButtons* touch = engine().findObjectOfType<TouchButtons>()) {
+    if (touch != nullptr) {
         if (touch->isActiveAndEnabled()) {
             v.throttle = std::max(v.throttle, touch->gasInput);
             v.brake = std::max(v.brake, touch->brakeInput);

@@ -2,6 +2,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/WheelCollider.h"
 #include "kits/vehicle/DrivingSettings.h"
+#include "kits/vehicle/TouchButtons.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,46 @@ TEST_F(CarControllerScene, SwitchedOffAndOnItDrivesAgain) {
     EXPECT_NE(car.dynamics(), nullptr);
     EXPECT_GT(car.speed, 10.0f);
 }
+
+struct HeldControls {
+    const char* name;
+    void (*hold)(TouchButtons&);
+};
+
+class KeyboardWithHeldControls : public CarControllerScene,
+                                 public testing::WithParamInterface<HeldControls> {};
+
+// Before the start of a run the scene holds its touch controls off; the keyboard and the game
+// controller must not drive the vehicle past them.
+TEST_P(KeyboardWithHeldControls, DrivesOnlyOnceTheControlsAreBack) {
+    CarController& car = vehicle("PickUpTruck", Vec3(0, 1.5f, 0));
+    car.canControl = true;
+    auto& controls = h.create("TouchControls").addComponent<TouchButtons>();
+    GetParam().hold(controls);
+    h.pressKey("up");
+    h->input().setGamepadAxis("righttrigger", 1.0f);
+    h.runFor(2.0f);
+    EXPECT_EQ(car.throttleInput, 0.0f);
+    EXPECT_LT(car.speed, 1.0f);
+
+    controls.setEnabled(true);
+    controls.EnableControls();
+    h.runFor(2.0f);
+    EXPECT_GT(car.throttleInput, 0.0f);
+    EXPECT_GT(car.speed, 5.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, KeyboardWithHeldControls,
+                         testing::Values(HeldControls{"controls_disabled",
+                                                      [](TouchButtons& c) { c.DisableControls(); }},
+                                         HeldControls{"component_disabled",
+                                                      [](TouchButtons& c) { c.setEnabled(false); }},
+                                         HeldControls{"both",
+                                                      [](TouchButtons& c) {
+                                                          c.DisableControls();
+                                                          c.setEnabled(false);
+                                                      }}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace
 } // namespace tw::kits
