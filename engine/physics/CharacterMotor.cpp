@@ -40,11 +40,11 @@ void CharacterMotor::rebuildShape() {
     if (m_collider != nullptr) {
         m_world.destroyCollider(*m_collider);
     }
-    ColliderSpec spec;
-    spec.shape = CapsuleShape{m_settings.radius, m_settings.height, 1};
-    spec.centre = m_settings.centre;
-    spec.layer = m_layer;
-    m_collider = m_world.createCollider(spec, Pose{m_position, Quat(1, 0, 0, 0)});
+    ColliderSpec colliderSpec;
+    colliderSpec.shape = CapsuleShape{m_settings.radius, m_settings.height, 1};
+    colliderSpec.centre = m_settings.centre;
+    colliderSpec.layer = m_layer;
+    m_collider = m_world.createCollider(colliderSpec, Pose{m_position, Quat(1, 0, 0, 0)});
     m_collider->m_character = true;
     m_world.setColliderEnabled(*m_collider, true);
     const float cylinder = std::max(0.0f, m_settings.height - 2.0f * m_settings.radius);

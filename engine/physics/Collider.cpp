@@ -69,16 +69,16 @@ void Collider::build() {
     if (!hasShape()) {
         return;
     }
-    ColliderSpec spec;
-    spec.shape = shapeDesc();
-    spec.scale = transform().lossyScale();
-    spec.centre = center_;
-    spec.trigger = isTrigger_;
-    spec.layer = object().layer();
+    ColliderSpec colliderSpec;
+    colliderSpec.shape = shapeDesc();
+    colliderSpec.scale = transform().lossyScale();
+    colliderSpec.centre = center_;
+    colliderSpec.trigger = isTrigger_;
+    colliderSpec.layer = object().layer();
     std::string error;
-    physics_ =
-        engine().part<PhysicsSystem>().world().createCollider(spec, worldPose(transform()), &error);
-    builtScale_ = spec.scale;
+    physics_ = engine().part<PhysicsSystem>().world().createCollider(
+        colliderSpec, worldPose(transform()), &error);
+    builtScale_ = colliderSpec.scale;
     if (physics_ == nullptr) {
         log().error(typeInfo().name() + " on " + object().path() + " is left out: " + error);
         return;

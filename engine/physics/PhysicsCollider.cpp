@@ -8,10 +8,12 @@
 namespace tw {
 
 PhysicsCollider::PhysicsCollider(PhysicsWorld& world, std::uint64_t serial,
-                                 std::unique_ptr<ColliderShape> shape, const ColliderSpec& spec)
+                                 std::unique_ptr<ColliderShape> shape,
+                                 const ColliderSpec& colliderSpec)
     : m_world(world), m_serial(serial), m_shape(std::move(shape)),
-      m_centre(toBt(spec.centre * spec.scale)), m_inBody(btTransform::getIdentity()),
-      m_objectPose(btTransform::getIdentity()), m_layer(spec.layer), m_trigger(spec.trigger) {
+      m_centre(toBt(colliderSpec.centre * colliderSpec.scale)),
+      m_inBody(btTransform::getIdentity()), m_objectPose(btTransform::getIdentity()),
+      m_layer(colliderSpec.layer), m_trigger(colliderSpec.trigger) {
     m_shape->bullet().setUserPointer(this);
     m_object.setCollisionShape(&m_shape->bullet());
     bullet_tag::tag(m_object, this);

@@ -56,7 +56,7 @@ private:
     friend class PhysicsBody;
 
     PhysicsCollider(PhysicsWorld& world, std::uint64_t serial, std::unique_ptr<ColliderShape> shape,
-                    const ColliderSpec& spec);
+                    const ColliderSpec& colliderSpec);
 
     // Where Bullet's shape sits in the collider object's frame.
     btTransform shapeInObject() const;

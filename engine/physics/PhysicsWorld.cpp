@@ -390,9 +390,9 @@ void PhysicsWorld::setBodyEnabled(PhysicsBody& body, bool enabled) {
     body.m_enabled = false;
 }
 
-PhysicsCollider* PhysicsWorld::createCollider(const ColliderSpec& spec, const Pose& objectPose,
-                                              std::string* error) {
-    ColliderShape::Result built = ColliderShape::build(spec.shape, spec.scale);
+PhysicsCollider* PhysicsWorld::createCollider(const ColliderSpec& colliderSpec,
+                                              const Pose& objectPose, std::string* error) {
+    ColliderShape::Result built = ColliderShape::build(colliderSpec.shape, colliderSpec.scale);
     if (!built.shape) {
         if (error != nullptr) {
             *error = built.error;
@@ -401,7 +401,7 @@ PhysicsCollider* PhysicsWorld::createCollider(const ColliderSpec& spec, const Po
     }
     const std::uint64_t serial = m_nextSerial++;
     m_colliders.push_back(std::unique_ptr<PhysicsCollider>(
-        new PhysicsCollider(*this, serial, std::move(built.shape), spec)));
+        new PhysicsCollider(*this, serial, std::move(built.shape), colliderSpec)));
     PhysicsCollider* collider = m_colliders.back().get();
     collider->placeObject(toBt(objectPose));
     m_bySerial.emplace(serial, collider);

@@ -68,7 +68,7 @@ public:
 
     // A new collider is disabled and has no body. Returns null with `error` set when the shape is
     // unusable.
-    PhysicsCollider* createCollider(const ColliderSpec& spec, const Pose& objectPose,
+    PhysicsCollider* createCollider(const ColliderSpec& colliderSpec, const Pose& objectPose,
                                     std::string* error = nullptr);
     void destroyCollider(PhysicsCollider& collider);
     // Leaving the world ends the collider's overlaps without exit events.

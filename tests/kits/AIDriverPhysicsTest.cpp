@@ -31,12 +31,13 @@ struct DriveResult {
     float lowestUp = 1.0f;
 };
 
-DriveResult lap(const test::RigSpec& spec, const DriverTuning& tuning, int laps, float limit) {
+DriveResult lap(const test::RigSpec& colliderSpec, const DriverTuning& tuning, int laps,
+                float limit) {
     PhysicsWorld world;
     test::terrain(world, 300.0f, 151, hills);
     const Route route = octagon();
     const Vec3 start = route.points().front().position + Vec3(0.0f, 1.5f, 0.0f);
-    test::Rig rig(world, spec, start);
+    test::Rig rig(world, colliderSpec, start);
     RouteFollower driver;
     DriveResult r;
     for (r.seconds = 0.0f; r.seconds < limit && driver.laps() < laps; r.seconds += kStep) {

@@ -29,10 +29,10 @@ struct RigSpec {
 };
 
 inline PhysicsCollider& addCollider(PhysicsWorld& world, const ShapeDesc& shape, const Pose& pose) {
-    ColliderSpec spec;
-    spec.shape = shape;
+    ColliderSpec colliderSpec;
+    colliderSpec.shape = shape;
     std::string error;
-    PhysicsCollider* c = world.createCollider(spec, pose, &error);
+    PhysicsCollider* c = world.createCollider(colliderSpec, pose, &error);
     EXPECT_NE(c, nullptr) << error;
     world.setColliderEnabled(*c, true);
     return *c;
@@ -62,8 +62,9 @@ void terrain(PhysicsWorld& world, float size, int samples, Height&& height) {
 
 class Rig {
 public:
-    Rig(PhysicsWorld& world, const RigSpec& spec, const Vec3& at, float headingDegrees = 0.0f)
-        : spec_(spec) {
+    Rig(PhysicsWorld& world, const RigSpec& colliderSpec, const Vec3& at,
+        float headingDegrees = 0.0f)
+        : spec_(colliderSpec) {
         const Quat facing = glm::angleAxis(glm::radians(headingDegrees), kUp);
         body_ = &world.createBody(Pose{at, facing});
         body_->setMass(spec_.mass);

@@ -14,12 +14,12 @@ constexpr float kStep = 0.02f;
 inline PhysicsCollider& makeCollider(PhysicsWorld& world, const ShapeDesc& shape,
                                      const Vec3& position, bool trigger = false, int layer = 0,
                                      const Quat& rotation = Quat(1, 0, 0, 0)) {
-    ColliderSpec spec;
-    spec.shape = shape;
-    spec.trigger = trigger;
-    spec.layer = layer;
+    ColliderSpec colliderSpec;
+    colliderSpec.shape = shape;
+    colliderSpec.trigger = trigger;
+    colliderSpec.layer = layer;
     std::string error;
-    PhysicsCollider* c = world.createCollider(spec, Pose{position, rotation}, &error);
+    PhysicsCollider* c = world.createCollider(colliderSpec, Pose{position, rotation}, &error);
     EXPECT_NE(c, nullptr) << error;
     world.setColliderEnabled(*c, true);
     return *c;
