@@ -1,6 +1,7 @@
 // The vehicle kit's costs: the computer driver's decision, one vehicle's driving physics on
 // terrain, and whole frames of the driving playground scene.
 
+#include "BenchResources.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/harness/TempFolder.h"
@@ -15,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <vector>
@@ -25,22 +25,6 @@ namespace {
 using tw::Vec3;
 
 constexpr float kStep = 0.02f;
-
-// The folder holding scenes/ and assets/: TARNWHEEL_RESOURCE_DIR when set, else the source tree
-// above the benchmark's own build folder.
-std::filesystem::path resources() {
-    if (const char* env = std::getenv("TARNWHEEL_RESOURCE_DIR"); env != nullptr && *env != '\0') {
-        return env;
-    }
-    std::error_code error;
-    for (std::filesystem::path at = std::filesystem::canonical("/proc/self/exe", error);
-         !error && at.has_parent_path() && at != at.root_path(); at = at.parent_path()) {
-        if (std::filesystem::exists(at / "scenes" / "scenes.json")) {
-            return at;
-        }
-    }
-    return {};
-}
 
 tw::kits::Route loop(int points) {
     std::vector<tw::kits::RoutePoint> route;
@@ -128,7 +112,7 @@ void BM_DriveTestFrame(benchmark::State& state) {
         tw::registerPhysicsTypes();
         tw::kits::registerKitTypes();
     });
-    const std::filesystem::path root = resources();
+    const std::filesystem::path root = tw::bench::resourceFolder();
     if (root.empty()) {
         state.SkipWithError("no scenes folder: set TARNWHEEL_RESOURCE_DIR");
         return;

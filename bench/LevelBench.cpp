@@ -1,3 +1,4 @@
+#include "BenchResources.h"
 #include "core/CoreTypes.h"
 #include "core/MConstants.h"
 #include "engine/audio/AudioTypes.h"
@@ -14,30 +15,12 @@
 #include "services/ServicesTypes.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <system_error>
 
 namespace {
-
-// The folder holding scenes/ and assets/: TARNWHEEL_RESOURCE_DIR when set, as for the game,
-// else the source tree above the benchmark's own build folder.
-std::filesystem::path resourceFolder() {
-    if (const char* env = std::getenv("TARNWHEEL_RESOURCE_DIR"); env != nullptr && *env != '\0') {
-        return env;
-    }
-    std::error_code error;
-    for (std::filesystem::path at = std::filesystem::canonical("/proc/self/exe", error);
-         !error && at.has_parent_path() && at != at.root_path(); at = at.parent_path()) {
-        if (std::filesystem::exists(at / "scenes" / "scenes.json")) {
-            return at;
-        }
-    }
-    return {};
-}
 
 void registerGame() {
     static std::once_flag once;
@@ -58,7 +41,7 @@ void registerGame() {
 // screen opens. Reports game seconds played per wall second.
 void BM_AutopilotRun_Level1(benchmark::State& state) {
     registerGame();
-    const std::filesystem::path resources = resourceFolder();
+    const std::filesystem::path resources = tw::bench::resourceFolder();
     if (resources.empty()) {
         state.SkipWithError("no scenes folder: set TARNWHEEL_RESOURCE_DIR");
         return;
