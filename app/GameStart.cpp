@@ -1,21 +1,13 @@
 #include "app/GameStart.h"
 
-#include "core/CoreTypes.h"
 #include "core/MConstants.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/core/DataFolder.h"
 #include "engine/host/DesktopHost.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UiTypes.h"
-#include "kits/KitTypes.h"
 #include "level/LevelTypes.h"
 #include "services/AdEmpty.h"
 #include "services/ProcessServices.h"
-#include "services/ServicesTypes.h"
 
 #include <cstdlib>
-#include <mutex>
 #include <system_error>
 
 #ifndef TARNWHEEL_RESOURCE_DIR
@@ -32,22 +24,8 @@ ResourceFolders findResources() {
     return {root / "scenes", root / "assets"};
 }
 
-void registerGameTypes() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        ui::registerUiTypes();
-        audio::registerAudioTypes();
-        render::registerRenderTypes();
-        registerPhysicsTypes();
-        kits::registerKitTypes();
-        registerCoreTypes();
-        registerServicesTypes();
-        level::registerLevelTypes();
-    });
-}
-
 std::unique_ptr<Engine> makeGameEngine(const GameSetup& setup, bool desktop) {
-    registerGameTypes();
+    level::registerGameTypes();
     const ResourceFolders resources = findResources();
     EngineConfig config;
     config.dataFolder = resolveDataFolder(setup.dataDir);

@@ -30,9 +30,6 @@ struct ResourceFolders {
 };
 ResourceFolders findResources();
 
-// Makes every component class of the game known to the scene loader; once per process.
-void registerGameTypes();
-
 // An engine for the game with the data folder made and the resources found.
 std::unique_ptr<Engine> makeGameEngine(const GameSetup& setup, bool desktop);
 

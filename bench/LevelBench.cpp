@@ -1,46 +1,24 @@
 #include "BenchResources.h"
-#include "core/CoreTypes.h"
 #include "core/MConstants.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/harness/TempFolder.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UiTypes.h"
-#include "kits/KitTypes.h"
 #include "level/LevelRun.h"
 #include "level/LevelTypes.h"
 #include "services/ProcessServices.h"
-#include "services/ServicesTypes.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace {
-
-void registerGame() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        tw::ui::registerUiTypes();
-        tw::audio::registerAudioTypes();
-        tw::render::registerRenderTypes();
-        tw::registerPhysicsTypes();
-        tw::kits::registerKitTypes();
-        tw::registerCoreTypes();
-        tw::registerServicesTypes();
-        tw::level::registerLevelTypes();
-    });
-}
 
 // One whole run of level 1 as `tarnwheel run --headless --level 1 --autopilot --until-result`
 // plays it: a fresh engine and save, the scene loaded, 50 frames a second until the result
 // screen opens. Reports game seconds played per wall second.
 void BM_AutopilotRun_Level1(benchmark::State& state) {
-    registerGame();
+    tw::level::registerGameTypes();
     const std::filesystem::path resources = tw::bench::resourceFolder();
     if (resources.empty()) {
         state.SkipWithError("no scenes folder: set TARNWHEEL_RESOURCE_DIR");

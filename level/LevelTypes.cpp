@@ -1,6 +1,12 @@
 #include "level/LevelTypes.h"
 
+#include "core/CoreTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "kits/KitTypes.h"
 #include "level/Autopilot.h"
 #include "level/CheckPoint.h"
 #include "level/CheckPointController.h"
@@ -19,6 +25,9 @@
 #include "level/PlayerVehicleManager.h"
 #include "level/ReadyToGO.h"
 #include "level/Timer.h"
+#include "services/ServicesTypes.h"
+
+#include <mutex>
 
 namespace tw::level {
 
@@ -27,6 +36,20 @@ void registerLevelTypes() {
                   FinishLineController, FinishPointMechanism, GameOver, GameOverMenuManager,
                   HudMenuManager, Level, LevelRoute, LevelTerrain, LevelsManager, Loading, PauseKey,
                   PauseMenuManager, PlayerVehicleManager, ReadyToGO, RouteAnchor, Timer>();
+}
+
+void registerGameTypes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ui::registerUiTypes();
+        audio::registerAudioTypes();
+        render::registerRenderTypes();
+        registerPhysicsTypes();
+        kits::registerKitTypes();
+        registerCoreTypes();
+        registerServicesTypes();
+        registerLevelTypes();
+    });
 }
 
 } // namespace tw::level

@@ -1,14 +1,8 @@
 #include "LevelTestScene.h"
 
-#include "core/CoreTypes.h"
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
 #include "engine/analytics/Analytics.h"
-#include "engine/audio/AudioTypes.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UiTypes.h"
-#include "kits/KitTypes.h"
 #include "kits/vehicle/CarController.h"
 #include "level/LevelTypes.h"
 #include "level/PlayerVehicleManager.h"
@@ -16,10 +10,8 @@
 #include "menus/MainMenuManager.h"
 #include "services/AnalyticsScript.h"
 #include "services/ProcessServices.h"
-#include "services/ServicesTypes.h"
 
 #include <gtest/gtest.h>
-#include <mutex>
 #include <sstream>
 
 namespace tw::test {
@@ -103,20 +95,6 @@ std::string levelObject(int n, const TestLevel& level) {
 }
 
 } // namespace
-
-void registerAllTypes() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        ui::registerUiTypes();
-        audio::registerAudioTypes();
-        render::registerRenderTypes();
-        registerPhysicsTypes();
-        kits::registerKitTypes();
-        registerCoreTypes();
-        registerServicesTypes();
-        level::registerLevelTypes();
-    });
-}
 
 void resetGameState() {
     MConstants::CurrentLevelNumber = 8;
@@ -236,7 +214,7 @@ std::string ruleSceneJson(const std::vector<TestLevel>& levels) {
 RuleScene::RuleScene(const std::vector<TestLevel>& levels, const Prepare& prepare, bool withSave,
                      std::uint64_t seed)
     : levels_(levels) {
-    registerAllTypes();
+    level::registerGameTypes();
     HarnessOptions options;
     options.seed = seed;
     harness_ = std::make_unique<Harness>(options);
@@ -259,7 +237,7 @@ RuleScene::RuleScene(const std::vector<TestLevel>& levels, const Prepare& prepar
 }
 
 GameScene::GameScene(int level, bool freeMode, std::uint64_t seed) {
-    registerAllTypes();
+    level::registerGameTypes();
     resetGameState();
     HarnessOptions options;
     options.sceneFolder = TARNWHEEL_SOURCE_DIR "/scenes";

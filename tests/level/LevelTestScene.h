@@ -43,9 +43,6 @@ struct TestLevel {
     int computerCars = 0;
 };
 
-// Registers every component class the level scene uses (once per process).
-void registerAllTypes();
-
 // A level scene for rule tests: the levels manager with the given levels, the HUD with its
 // clock, start sequence and result screen, the pause menu, the vehicle manager with four stand-in
 // vehicles (Vehicle0 to Vehicle3), a driving camera at (5, 5, 5), the touch buttons and a minimap.
