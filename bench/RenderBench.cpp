@@ -93,6 +93,7 @@ void BM_RenderFrame_2kObjects(benchmark::State& state) {
     }
     state.counters["draw_calls"] = renderer.stats().drawCalls;
     state.counters["drawn_objects"] = renderer.stats().instances;
+    state.counters["triangles"] = renderer.stats().triangles;
     state.counters["culled_objects"] = renderer.stats().culled;
     tw::render::Framebuffer::bindDefault();
 }

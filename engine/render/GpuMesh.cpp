@@ -2,6 +2,7 @@
 
 #include "engine/render/GlApi.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -9,15 +10,20 @@ namespace tw::render {
 
 namespace {
 
+// Copies stop where they would pass this many vertices: a crate gets the full 256, a
+// detailed vehicle part one or two, and no mesh takes more than about 300 KB.
+constexpr int kMaxRepeatedVertices = 8192;
+
 const void* offsetOf(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
 } // namespace
 
-GpuMesh::GpuMesh(const MeshData& data, bool dynamic) : dynamic_(dynamic) {
+GpuMesh::GpuMesh(const MeshData& data, Use use) : use_(use) {
     gl.GenVertexArrays(1, &vao_);
     gl.GenBuffers(1, &vertexBuffer_);
+    gl.GenBuffers(1, &copyBuffer_);
     gl.GenBuffers(1, &indexBuffer_);
     gl.BindVertexArray(vao_);
     gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -34,6 +40,9 @@ GpuMesh::GpuMesh(const MeshData& data, bool dynamic) : dynamic_(dynamic) {
     gl.EnableVertexAttribArray(kAttribColour);
     gl.VertexAttribPointer(kAttribColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                            offsetOf(offsetof(Vertex, colour)));
+    gl.BindBuffer(GL_ARRAY_BUFFER, copyBuffer_);
+    gl.EnableVertexAttribArray(kAttribCopy);
+    gl.VertexAttribPointer(kAttribCopy, 1, GL_UNSIGNED_BYTE, GL_FALSE, 1, nullptr);
     // The element buffer binding belongs to the vertex array, so bind it while ours is bound.
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     gl.BindVertexArray(0);
@@ -46,8 +55,9 @@ GpuMesh::~GpuMesh() {
 
 GpuMesh::GpuMesh(GpuMesh&& other) noexcept
     : vao_(std::exchange(other.vao_, 0)), vertexBuffer_(std::exchange(other.vertexBuffer_, 0)),
+      copyBuffer_(std::exchange(other.copyBuffer_, 0)),
       indexBuffer_(std::exchange(other.indexBuffer_, 0)),
-      indexCount_(std::exchange(other.indexCount_, 0)), dynamic_(other.dynamic_),
+      indexCount_(std::exchange(other.indexCount_, 0)), copies_(other.copies_), use_(other.use_),
       bounds_(other.bounds_), radius_(other.radius_) {}
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
@@ -55,9 +65,11 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
         release();
         vao_ = std::exchange(other.vao_, 0);
         vertexBuffer_ = std::exchange(other.vertexBuffer_, 0);
+        copyBuffer_ = std::exchange(other.copyBuffer_, 0);
         indexBuffer_ = std::exchange(other.indexBuffer_, 0);
         indexCount_ = std::exchange(other.indexCount_, 0);
-        dynamic_ = other.dynamic_;
+        copies_ = other.copies_;
+        use_ = other.use_;
         bounds_ = other.bounds_;
         radius_ = other.radius_;
     }
@@ -65,14 +77,36 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
 }
 
 void GpuMesh::upload(const MeshData& data) {
-    const GLenum usage = dynamic_ ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    const auto vertexCount = static_cast<int>(data.vertices.size());
+    copies_ = use_ == Use::Repeated ? std::clamp(kMaxRepeatedVertices / std::max(vertexCount, 1), 1,
+                                                 kMaxCopiesPerDraw)
+                                    : 1;
+    std::vector<Vertex> vertices;
+    std::vector<std::uint8_t> copyNumbers;
+    std::vector<std::uint32_t> indices;
+    vertices.reserve(data.vertices.size() * static_cast<std::size_t>(copies_));
+    copyNumbers.reserve(vertices.capacity());
+    indices.reserve(data.indices.size() * static_cast<std::size_t>(copies_));
+    for (int copy = 0; copy < copies_; ++copy) {
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        vertices.insert(vertices.end(), data.vertices.begin(), data.vertices.end());
+        copyNumbers.insert(copyNumbers.end(), data.vertices.size(),
+                           static_cast<std::uint8_t>(copy));
+        for (const std::uint32_t index : data.indices) {
+            indices.push_back(base + index);
+        }
+    }
+    const GLenum usage = use_ == Use::Dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     gl.BindVertexArray(vao_);
     gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
-                  data.vertices.data(), usage);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                  vertices.data(), usage);
+    gl.BindBuffer(GL_ARRAY_BUFFER, copyBuffer_);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copyNumbers.size()), copyNumbers.data(),
+                  usage);
     gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                  static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                  data.indices.data(), usage);
+                  static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                  usage);
     gl.BindVertexArray(0);
     indexCount_ = static_cast<GLsizei>(data.indices.size());
     bounds_ = data.bounds();
@@ -83,8 +117,9 @@ void GpuMesh::release() {
     if (vao_ != 0) {
         gl.DeleteVertexArrays(1, &vao_);
         gl.DeleteBuffers(1, &vertexBuffer_);
+        gl.DeleteBuffers(1, &copyBuffer_);
         gl.DeleteBuffers(1, &indexBuffer_);
-        vao_ = vertexBuffer_ = indexBuffer_ = 0;
+        vao_ = vertexBuffer_ = copyBuffer_ = indexBuffer_ = 0;
     }
 }
 

@@ -12,16 +12,26 @@ enum AttributeSlot : GLuint {
     kAttribNormal = 1,
     kAttribUv = 2,
     kAttribColour = 3,
-    kAttribModel0 = 4, // four columns of the per-instance model matrix: 4..7
-    kAttribInstanceColour = 8,
+    kAttribCopy = 4, // which of the mesh's copies a vertex belongs to
 };
+
+// The most copies one draw places: the instance block holds that many transforms.
+inline constexpr int kMaxCopiesPerDraw = 256;
 
 // A mesh on the GPU: vertex and index buffers behind one vertex array. Static meshes upload
 // once; dynamic ones (skid strips) are refilled with `upload` as they change.
+//
+// A mesh drawn many times (`Use::Repeated`: props, barrels, soldiers) holds several copies of
+// itself, each vertex numbered with its copy, so one draw places up to `copies()` instances
+// with their transforms read from the instance block. The software renderer runs its whole
+// vertex pipeline once per hardware instance, which costs more than the few triangles of a
+// crate; copies drawn as one list are one pass.
 class GpuMesh {
 public:
+    enum class Use { Static, Dynamic, Repeated };
+
     GpuMesh() = default;
-    explicit GpuMesh(const MeshData& data, bool dynamic = false);
+    explicit GpuMesh(const MeshData& data, Use use = Use::Static);
     ~GpuMesh();
     GpuMesh(GpuMesh&& other) noexcept;
     GpuMesh& operator=(GpuMesh&& other) noexcept;
@@ -31,7 +41,9 @@ public:
     void upload(const MeshData& data);
 
     GLuint vertexArray() const { return vao_; }
+    // Indices of one copy; the first n copies are the first n × indexCount() indices.
     GLsizei indexCount() const { return indexCount_; }
+    int copies() const { return copies_; }
     const Bounds& bounds() const { return bounds_; }
     float boundingRadius() const { return radius_; }
 
@@ -40,9 +52,11 @@ private:
 
     GLuint vao_ = 0;
     GLuint vertexBuffer_ = 0;
+    GLuint copyBuffer_ = 0;
     GLuint indexBuffer_ = 0;
     GLsizei indexCount_ = 0;
-    bool dynamic_ = false;
+    int copies_ = 1;
+    Use use_ = Use::Static;
     Bounds bounds_;
     float radius_ = 0.0f;
 };

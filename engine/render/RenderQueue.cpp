@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 
 namespace tw::render {
 
@@ -81,7 +82,10 @@ void RenderQueue::prepare(const ViewParams& view) {
             last = &batches_.back();
         }
         ++last->instanceCount;
-        instances_.push_back({item.world, item.colour});
+        const glm::mat4 rows = glm::transpose(item.world);
+        instances_.push_back(
+            {{rows[0], rows[1], rows[2]},
+             glm::vec4(item.colour[0], item.colour[1], item.colour[2], item.colour[3]) / 255.0f});
     }
 }
 

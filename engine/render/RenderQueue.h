@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
 #include <vector>
 
 namespace tw::render {
@@ -47,12 +48,13 @@ struct ViewParams {
     std::uint32_t cullingMask = 0xffffffffu; // layers this camera draws at all
 };
 
-// Per-instance data as the GPU reads it.
+// Per-instance data as the instance block holds it: the model matrix's top three rows (its
+// bottom row is always 0 0 0 1) and the colour.
 struct InstanceData {
-    glm::mat4 model;
-    Rgba8 colour;
+    glm::vec4 rows[3];
+    glm::vec4 colour;
 };
-static_assert(sizeof(InstanceData) == 68);
+static_assert(sizeof(InstanceData) == 64, "four vec4s of a std140 array");
 
 // Consecutive instances that share a mesh and a texture: one instanced draw call.
 struct Batch {

@@ -19,25 +19,11 @@ const void* offsetOf(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
-void pointInstanceAttributes(std::size_t firstInstance) {
-    constexpr auto stride = static_cast<GLsizei>(sizeof(InstanceData));
-    const std::size_t base = firstInstance * sizeof(InstanceData);
-    for (GLuint column = 0; column < 4; ++column) {
-        gl.VertexAttribPointer(
-            kAttribModel0 + column, 4, GL_FLOAT, GL_FALSE, stride,
-            offsetOf(base + offsetof(InstanceData, model) + column * sizeof(glm::vec4)));
-    }
-    gl.VertexAttribPointer(kAttribInstanceColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                           offsetOf(base + offsetof(InstanceData, colour)));
-}
-
-// Enabling is recorded in the mesh's vertex array, so doing it again is cheap and idempotent.
-void enableInstanceAttributes() {
-    for (GLuint slot = kAttribModel0; slot <= kAttribInstanceColour; ++slot) {
-        gl.EnableVertexAttribArray(slot);
-        gl.VertexAttribDivisor(slot, 1);
-    }
-}
+// The instance block is bound at this point for the surface shader.
+constexpr GLuint kInstanceBlockBinding = 0;
+constexpr std::size_t kInstanceBlockBytes = kMaxCopiesPerDraw * sizeof(InstanceData);
+static_assert(kInstanceBlockBytes == 16384,
+              "the surface shader's block size, and the least block size GL promises");
 
 } // namespace
 
@@ -66,6 +52,15 @@ bool Renderer::init(std::string& error) {
     if (!ui_.init(error)) {
         return false;
     }
+    const GLuint block = gl.GetUniformBlockIndex(lit_.id(), "Instances");
+    if (block == GL_INVALID_INDEX) {
+        error = "surface shader: no instance block";
+        return false;
+    }
+    gl.UniformBlockBinding(lit_.id(), block, kInstanceBlockBinding);
+    GLint alignment = 0;
+    gl.GetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+    instanceAlignment_ = static_cast<std::size_t>(std::max(alignment, 1));
     litU_ = {lit_.uniform("uViewProjection"), lit_.uniform("uCameraPosition"),
              lit_.uniform("uTexture"),        lit_.uniform("uLightDirection"),
              lit_.uniform("uLightColour"),    lit_.uniform("uAmbient"),
@@ -167,13 +162,39 @@ void Renderer::drawSky(const ViewTarget& target, const Lighting& lighting) {
     ++stats_.drawCalls;
 }
 
+// Each draw reads its instances through its own window on one buffer: the instances of up
+// to `copies()` consecutive items of a batch, starting at an offset GL accepts.
+void Renderer::layOutInstances(const RenderQueue& queue) {
+    const std::vector<InstanceData>& instances = queue.instances();
+    draws_.clear();
+    instanceBytes_.clear();
+    for (const Batch& batch : queue.batches()) {
+        const auto perDraw = static_cast<std::uint32_t>(batch.mesh->copies());
+        for (std::uint32_t first = 0; first < batch.instanceCount; first += perDraw) {
+            const std::uint32_t count = std::min(perDraw, batch.instanceCount - first);
+            const std::size_t offset = (instanceBytes_.size() + instanceAlignment_ - 1) /
+                                       instanceAlignment_ * instanceAlignment_;
+            const auto* from =
+                reinterpret_cast<const std::byte*>(&instances[batch.firstInstance + first]);
+            instanceBytes_.resize(offset);
+            instanceBytes_.insert(instanceBytes_.end(), from, from + count * sizeof(InstanceData));
+            draws_.push_back({&batch, count, offset});
+        }
+    }
+    // Every window is bound at the block's full size, so the last one must not run off the end.
+    if (!draws_.empty()) {
+        instanceBytes_.resize(
+            std::max(instanceBytes_.size(), draws_.back().offset + kInstanceBlockBytes));
+    }
+}
+
 void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
                            const Lighting& lighting) {
-    const std::vector<InstanceData>& instances = queue.instances();
-    if (instances.empty()) {
+    if (queue.batches().empty()) {
         return;
     }
-    instances_.fill(GL_ARRAY_BUFFER, instances.data(), instances.size() * sizeof(InstanceData));
+    layOutInstances(queue);
+    instances_.fill(GL_UNIFORM_BUFFER, instanceBytes_.data(), instanceBytes_.size());
 
     const glm::mat4 viewProjection = target.view.projection * target.view.view;
     const glm::vec3 toLight = -glm::normalize(lighting.sun.direction);
@@ -203,7 +224,8 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
     gl.Disable(GL_BLEND);
     gl.DepthMask(GL_TRUE);
     gl.BindTexture(GL_TEXTURE_2D, white_->id());
-    for (const Batch& batch : queue.batches()) {
+    for (const Draw& draw : draws_) {
+        const Batch& batch = *draw.batch;
         if (batch.transparent != blending) {
             blending = batch.transparent;
             if (blending) {
@@ -215,20 +237,20 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
         if (batch.mesh != boundMesh) {
             boundMesh = batch.mesh;
             gl.BindVertexArray(boundMesh->vertexArray());
-            // The instance attributes read the shared instance buffer, not the mesh's own.
-            gl.BindBuffer(GL_ARRAY_BUFFER, instances_.id());
-            enableInstanceAttributes();
         }
         if (batch.texture != boundTexture) {
             boundTexture = batch.texture;
             gl.BindTexture(GL_TEXTURE_2D,
                            boundTexture != nullptr ? boundTexture->id() : white_->id());
         }
-        pointInstanceAttributes(batch.firstInstance);
-        gl.DrawElementsInstanced(GL_TRIANGLES, boundMesh->indexCount(), GL_UNSIGNED_INT, nullptr,
-                                 static_cast<GLsizei>(batch.instanceCount));
+        gl.BindBufferRange(GL_UNIFORM_BUFFER, kInstanceBlockBinding, instances_.id(),
+                           static_cast<GLintptr>(draw.offset),
+                           static_cast<GLsizeiptr>(kInstanceBlockBytes));
+        gl.DrawElements(GL_TRIANGLES, boundMesh->indexCount() * static_cast<GLsizei>(draw.count),
+                        GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
-        stats_.instances += static_cast<int>(batch.instanceCount);
+        stats_.instances += static_cast<int>(draw.count);
+        stats_.triangles += boundMesh->indexCount() / 3 * static_cast<int>(draw.count);
     }
     gl.BindVertexArray(0);
     gl.Disable(GL_BLEND);

@@ -7,6 +7,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/UiRenderer.h"
 
+#include <cstddef>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
@@ -54,6 +55,7 @@ struct ViewTarget {
 struct FrameStats {
     int drawCalls = 0;
     int instances = 0;
+    int triangles = 0; // of surfaces, before the GPU culls back faces
     int culled = 0;
     int particles = 0;
 };
@@ -80,6 +82,7 @@ public:
 
 private:
     void drawSky(const ViewTarget& target, const Lighting& lighting);
+    void layOutInstances(const RenderQueue& queue);
     void drawBatches(const ViewTarget& target, const RenderQueue& queue, const Lighting& lighting);
     void drawParticles(const ViewTarget& target, std::vector<ParticleInstance>& particles);
 
@@ -97,6 +100,15 @@ private:
         GLint viewProjection, right, up;
     } particleU_{};
 
+    // One draw: up to a mesh's copies of a batch's instances, at `offset` in `instanceBytes_`.
+    struct Draw {
+        const Batch* batch;
+        std::uint32_t count;
+        std::size_t offset;
+    };
+    std::vector<Draw> draws_;
+    std::vector<std::byte> instanceBytes_;
+    std::size_t instanceAlignment_ = 256;
     StreamBuffer instances_;
     StreamBuffer particles_;
     GLuint emptyVertexArray_ = 0;

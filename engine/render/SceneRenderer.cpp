@@ -109,10 +109,11 @@ const GpuMesh* SceneRenderer::mesh(Engine& engine, std::uint32_t id) {
             if (ok) {
                 data = makePrimitive(*shape);
                 if (const auto coarse = makeCoarsePrimitive(*shape)) {
-                    coarseMeshes_[id] = std::make_unique<GpuMesh>(*coarse);
+                    coarseMeshes_[id] = std::make_unique<GpuMesh>(*coarse, GpuMesh::Use::Repeated);
                 }
                 if (const auto coarsest = makeCoarsestPrimitive(*shape)) {
-                    coarsestMeshes_[id] = std::make_unique<GpuMesh>(*coarsest);
+                    coarsestMeshes_[id] =
+                        std::make_unique<GpuMesh>(*coarsest, GpuMesh::Use::Repeated);
                 }
             } else {
                 error = "no built-in shape \"" + source.substr(6) + "\"";
@@ -125,7 +126,7 @@ const GpuMesh* SceneRenderer::mesh(Engine& engine, std::uint32_t id) {
             }
         }
         if (ok) {
-            meshes_[id] = std::make_unique<GpuMesh>(data);
+            meshes_[id] = std::make_unique<GpuMesh>(data, GpuMesh::Use::Repeated);
         } else {
             engine.log().error("mesh not drawn: " + error);
         }
@@ -215,7 +216,7 @@ void SceneRenderer::gather(Engine& engine) {
         SkidMarkStrip& strip = s.strip();
         Dynamic& d = dynamic_[s.id()];
         if (d.meshes.empty()) {
-            d.meshes.push_back(std::make_unique<GpuMesh>(strip.mesh(), true));
+            d.meshes.push_back(std::make_unique<GpuMesh>(strip.mesh(), GpuMesh::Use::Dynamic));
         } else if (strip.changed()) {
             d.meshes.front()->upload(strip.mesh());
         }

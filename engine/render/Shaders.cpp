@@ -9,11 +9,11 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColour;
-layout(location = 4) in vec4 aModel0;
-layout(location = 5) in vec4 aModel1;
-layout(location = 6) in vec4 aModel2;
-layout(location = 7) in vec4 aModel3;
-layout(location = 8) in vec4 aInstanceColour;
+layout(location = 4) in float aCopy;
+// Per copy: the model matrix's top three rows, then the colour.
+layout(std140) uniform Instances {
+    vec4 uInstances[1024];
+};
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection; // towards the light
@@ -24,23 +24,27 @@ out vec2 vUv;
 out vec4 vColour;
 out float vFog;
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
+    int i = int(aCopy) * 4;
+    vec4 r0 = uInstances[i];
+    vec4 r1 = uInstances[i + 1];
+    vec4 r2 = uInstances[i + 2];
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
     // The inverse transpose of rotation × scale is rotation × (1 / scale), which dividing by
     // the squared column lengths gives without a matrix inverse per vertex.
-    vec3 scale2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
-                       dot(aModel2.xyz, aModel2.xyz));
-    vec3 n = normalize(mat3(model) * (aNormal / scale2));
+    vec3 scale2 = r0.xyz * r0.xyz + r1.xyz * r1.xyz + r2.xyz * r2.xyz;
+    vec3 m = aNormal / scale2;
+    vec3 n = normalize(vec3(dot(r0.xyz, m), dot(r1.xyz, m), dot(r2.xyz, m)));
     float diffuse = max(dot(n, uLightDirection), 0.0);
-    vec4 base = aColour * aInstanceColour;
+    vec4 base = aColour * uInstances[i + 3];
     vColour = vec4(base.rgb * (uAmbient + uLightColour * diffuse), base.a);
     vUv = aUv;
     vFog = 0.0;
     if (uFogRange.z > 0.5) {
-        vFog = clamp((length(uCameraPosition - world.xyz) - uFogRange.x) /
+        vFog = clamp((length(uCameraPosition - world) - uFogRange.x) /
                          max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     }
-    gl_Position = uViewProjection * world;
+    gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 

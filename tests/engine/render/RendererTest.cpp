@@ -38,8 +38,8 @@ protected:
         std::string error;
         ASSERT_TRUE(renderer.init(error)) << error;
         ASSERT_TRUE(target.create(kWidth, kHeight, error)) << error;
-        box = std::make_unique<GpuMesh>(makeBox());
-        sphere = std::make_unique<GpuMesh>(makeSphere());
+        box = std::make_unique<GpuMesh>(makeBox(), GpuMesh::Use::Repeated);
+        sphere = std::make_unique<GpuMesh>(makeSphere(), GpuMesh::Use::Repeated);
     }
 
     Image render(const std::vector<ViewTarget>& views) {
@@ -184,7 +184,7 @@ TEST_F(RendererTest, LaterViewsDrawOverEarlierOnesInsideTheirViewport) {
     EXPECT_NE(left[2], 255) << "the inset clear must stay inside its viewport";
 }
 
-TEST_F(RendererTest, SameMeshAndTextureShareOneInstancedDrawCall) {
+TEST_F(RendererTest, SameMeshAndTextureShareDrawsOfAsManyInstancesAsTheMeshHoldsCopies) {
     for (int i = 0; i < 300; ++i) {
         const float x = static_cast<float>(i % 20) - 10.0f;
         const float z = -static_cast<float>(i / 20) * 2.0f - 5.0f;
@@ -199,8 +199,59 @@ TEST_F(RendererTest, SameMeshAndTextureShareOneInstancedDrawCall) {
     render(view);
     EXPECT_EQ(renderer.stats().instances + renderer.stats().culled, 300);
     EXPECT_GT(renderer.stats().instances, 200);
-    // The sky, one draw for all boxes and one for all spheres.
-    EXPECT_EQ(renderer.stats().drawCalls, 3);
+    ASSERT_EQ(queue.batches().size(), 2u) << "boxes and spheres";
+    EXPECT_EQ(box->copies(), kMaxCopiesPerDraw) << "a crate is small enough for a full draw";
+    EXPECT_LT(sphere->copies(), 100) << "the copies of a larger mesh stop at a vertex budget";
+    int draws = 1; // the sky
+    for (const Batch& b : queue.batches()) {
+        draws += (static_cast<int>(b.instanceCount) + b.mesh->copies() - 1) / b.mesh->copies();
+    }
+    EXPECT_EQ(renderer.stats().drawCalls, draws);
+}
+
+TEST_F(RendererTest, EachCopyOfARepeatedMeshTakesItsOwnTransformAndColour) {
+    // One batch of boxes longer than a draw: the first alone on the left, the rest of the
+    // first draw in the middle, the second draw below and its last box above. Copies that read
+    // another's transform or colour, or a second draw that read the first's, leave a spot empty.
+    const glm::vec3 left{-1.5f, 0, 0}, middle{0, 0, 0}, below{0, -1.2f, 0}, above{0, 1.2f, 0};
+    const int count = kMaxCopiesPerDraw + 40;
+    for (int i = 0; i < count; ++i) {
+        if (i == 0) {
+            queue.add(boxAt(left, 0.6f, {255, 0, 0, 255}));
+        } else if (i < kMaxCopiesPerDraw) {
+            queue.add(boxAt(middle, 0.6f, {255, 0, 0, 255}));
+        } else if (i < count - 1) {
+            queue.add(boxAt(below, 0.6f, {0, 0, 255, 255}));
+        } else {
+            queue.add(boxAt(above, 0.6f, {0, 255, 0, 255}));
+        }
+    }
+    ViewTarget view;
+    view.view = lookAt({0, 0, -6}, {0, 0, 0});
+    lighting.ambient = glm::vec3(1.0f);
+    const Image image = render(view);
+    ASSERT_EQ(renderer.stats().instances, count);
+    ASSERT_EQ(renderer.stats().drawCalls, 3) << "the sky and two draws of boxes";
+    const auto at = [&](glm::vec3 p) {
+        const glm::vec4 clip = view.view.projection * view.view.view * glm::vec4(p, 1.0f);
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        return image.pixel(static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth),
+                           static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight));
+    };
+    const struct {
+        glm::vec3 where;
+        Rgba8 colour;
+    } spots[] = {{left, {255, 0, 0, 255}},
+                 {middle, {255, 0, 0, 255}},
+                 {below, {0, 0, 255, 255}},
+                 {above, {0, 255, 0, 255}}};
+    for (const auto& spot : spots) {
+        const auto p = at(spot.where);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(p[c], spot.colour[c], 40)
+                << "channel " << c << " at " << spot.where.x << "," << spot.where.y;
+        }
+    }
 }
 
 TEST_F(RendererTest, FarObjectsUseTheirCoarseMeshesFromTheirDistancesOn) {
