@@ -57,8 +57,9 @@ GpuMesh::GpuMesh(GpuMesh&& other) noexcept
     : vao_(std::exchange(other.vao_, 0)), vertexBuffer_(std::exchange(other.vertexBuffer_, 0)),
       copyBuffer_(std::exchange(other.copyBuffer_, 0)),
       indexBuffer_(std::exchange(other.indexBuffer_, 0)),
-      indexCount_(std::exchange(other.indexCount_, 0)), copies_(other.copies_), use_(other.use_),
-      bounds_(other.bounds_), radius_(other.radius_) {}
+      indexCount_(std::exchange(other.indexCount_, 0)), copies_(other.copies_),
+      flatShaded_(other.flatShaded_), use_(other.use_), bounds_(other.bounds_),
+      radius_(other.radius_) {}
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
     if (this != &other) {
@@ -69,6 +70,7 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
         indexBuffer_ = std::exchange(other.indexBuffer_, 0);
         indexCount_ = std::exchange(other.indexCount_, 0);
         copies_ = other.copies_;
+        flatShaded_ = other.flatShaded_;
         use_ = other.use_;
         bounds_ = other.bounds_;
         radius_ = other.radius_;
@@ -109,6 +111,7 @@ void GpuMesh::upload(const MeshData& data) {
                   usage);
     gl.BindVertexArray(0);
     indexCount_ = static_cast<GLsizei>(data.indices.size());
+    flatShaded_ = data.flatShaded;
     bounds_ = data.bounds();
     radius_ = bounds_.radius();
 }

@@ -44,6 +44,7 @@ public:
     // Indices of one copy; the first n copies are the first n × indexCount() indices.
     GLsizei indexCount() const { return indexCount_; }
     int copies() const { return copies_; }
+    bool flatShaded() const { return flatShaded_; }
     const Bounds& bounds() const { return bounds_; }
     float boundingRadius() const { return radius_; }
 
@@ -56,6 +57,7 @@ private:
     GLuint indexBuffer_ = 0;
     GLsizei indexCount_ = 0;
     int copies_ = 1;
+    bool flatShaded_ = false;
     Use use_ = Use::Static;
     Bounds bounds_;
     float radius_ = 0.0f;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <glm/geometric.hpp>
-#include <utility>
 
 namespace tw::render {
 
@@ -92,66 +91,55 @@ std::vector<HeightfieldTileRange> heightfieldTileRanges(const Heightfield& field
     return ranges;
 }
 
-MeshData makeHeightfieldTile(const Heightfield& field, const HeightfieldTileRange& tile, int step) {
+MeshData makeHeightfieldTile(const Heightfield& field, const HeightfieldTileRange& tile, int step,
+                             float skirtDepth) {
     MeshData mesh;
-    const int width = tile.c1 - tile.c0 + 1;
-    std::vector<std::int32_t> vertexOf(
-        static_cast<std::size_t>(width) * static_cast<std::size_t>(tile.r1 - tile.r0 + 1), -1);
-    const auto vertex = [&](int c, int r) {
-        std::int32_t& index =
-            vertexOf[static_cast<std::size_t>(r - tile.r0) * static_cast<std::size_t>(width) +
-                     static_cast<std::size_t>(c - tile.c0)];
-        if (index < 0) {
-            index = static_cast<std::int32_t>(mesh.vertices.size());
+    const int width = (tile.c1 - tile.c0) / step + 1;
+    const int depth = (tile.r1 - tile.r0) / step + 1;
+    for (int r = tile.r0; r <= tile.r1; r += step) {
+        for (int c = tile.c0; c <= tile.c1; c += step) {
             mesh.vertices.push_back(sampleVertex(field, c, r));
         }
-        return static_cast<std::uint32_t>(index);
-    };
-    if (step == 1) {
-        // Row by row, so vertex numbers follow the samples'.
-        for (int r = tile.r0; r <= tile.r1; ++r) {
-            for (int c = tile.c0; c <= tile.c1; ++c) {
-                vertex(c, r);
-            }
+    }
+    const auto at = [width](int i, int j) { return static_cast<std::uint32_t>(j * width + i); };
+    // Sample (c, r) sits at x = c, z = r: turning from +Z towards +X faces up.
+    for (int j = 0; j + 1 < depth; ++j) {
+        for (int i = 0; i + 1 < width; ++i) {
+            mesh.indices.insert(mesh.indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j),
+                                                     at(i + 1, j), at(i, j + 1), at(i + 1, j + 1)});
         }
     }
-    // Sample (c, r) sits at x = c, z = r: a triangle faces up when it turns from +Z towards +X.
-    const auto triangle = [&](int ca, int ra, int cb, int rb, int cc, int rc) {
-        if ((rb - ra) * (cc - ca) - (cb - ca) * (rc - ra) < 0) {
-            std::swap(cb, cc);
-            std::swap(rb, rc);
-        }
-        mesh.indices.insert(mesh.indices.end(), {vertex(ca, ra), vertex(cb, rb), vertex(cc, rc)});
-    };
-    for (int r = tile.r0; r < tile.r1; r += step) {
-        for (int c = tile.c0; c < tile.c1; c += step) {
-            const int c2 = c + step;
-            const int r2 = r + step;
-            const bool onEdge = c == tile.c0 || r == tile.r0 || c2 == tile.c1 || r2 == tile.r1;
-            if (step == 1 || !onEdge) {
-                triangle(c, r, c, r2, c2, r);
-                triangle(c2, r, c, r2, c2, r2);
-                continue;
-            }
-            // A fan from the cell's middle sample takes every sample of the sides on the tile's
-            // edge and only the corners of the sides it shares with other cells of this tile.
-            const int cm = c + step / 2;
-            const int rm = r + step / 2;
-            const int corners[5][2] = {{c, r}, {c2, r}, {c2, r2}, {c, r2}, {c, r}};
-            for (int side = 0; side < 4; ++side) {
-                const int* a = corners[side];
-                const int* b = corners[side + 1];
-                const bool outer = (a[0] == b[0] && (a[0] == tile.c0 || a[0] == tile.c1)) ||
-                                   (a[1] == b[1] && (a[1] == tile.r0 || a[1] == tile.r1));
-                const int parts = outer ? step : 1;
-                const int dc = (b[0] - a[0]) / parts;
-                const int dr = (b[1] - a[1]) / parts;
-                for (int k = 0; k < parts; ++k) {
-                    triangle(cm, rm, a[0] + dc * k, a[1] + dr * k, a[0] + dc * (k + 1),
-                             a[1] + dr * (k + 1));
-                }
-            }
-        }
+    if (skirtDepth <= 0.0f) {
+        return mesh;
+    }
+    // Round the border in the order that makes each side's skirt face out of the tile.
+    std::vector<std::uint32_t> border;
+    for (int i = 0; i + 1 < width; ++i) {
+        border.push_back(at(i, 0));
+    }
+    for (int j = 0; j + 1 < depth; ++j) {
+        border.push_back(at(width - 1, j));
+    }
+    for (int i = width - 1; i > 0; --i) {
+        border.push_back(at(i, depth - 1));
+    }
+    for (int j = depth - 1; j > 0; --j) {
+        border.push_back(at(0, j));
+    }
+    const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
+    for (const std::uint32_t top : border) {
+        Vertex v = mesh.vertices[top];
+        v.position.y -= skirtDepth;
+        mesh.vertices.push_back(v);
+    }
+    const auto count = static_cast<std::uint32_t>(border.size());
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const std::uint32_t next = (k + 1) % count;
+        const std::uint32_t a = border[k];
+        const std::uint32_t b = border[next];
+        const std::uint32_t below = first + k;
+        const std::uint32_t belowNext = first + next;
+        mesh.indices.insert(mesh.indices.end(), {a, b, below, b, belowNext, below});
     }
     return mesh;
 }
@@ -175,10 +163,26 @@ float heightfieldTileError(const Heightfield& field, const HeightfieldTileRange&
     return error;
 }
 
+float heightfieldSkirtDepth(const Heightfield& field, int cellsPerTile, int coarsestStep) {
+    float error = 0.0f;
+    for (const HeightfieldTileRange& range : heightfieldTileRanges(field, cellsPerTile)) {
+        for (int step = 2; step <= coarsestStep; step *= 2) {
+            if ((range.c1 - range.c0) % step != 0 || (range.r1 - range.r0) % step != 0) {
+                break;
+            }
+            error = std::max(error, heightfieldTileError(field, range, step));
+        }
+    }
+    // A little more, so a crack's edge is never exactly the skirt's bottom.
+    const float cell = std::min(field.sizeX / static_cast<float>(field.columns - 1),
+                                field.sizeZ / static_cast<float>(field.rows - 1));
+    return error + 0.05f * cell;
+}
+
 std::vector<MeshData> makeHeightfieldTiles(const Heightfield& field, int cellsPerTile) {
     std::vector<MeshData> tiles;
     for (const HeightfieldTileRange& range : heightfieldTileRanges(field, cellsPerTile)) {
-        tiles.push_back(makeHeightfieldTile(field, range, 1));
+        tiles.push_back(makeHeightfieldTile(field, range, 1, 0.0f));
     }
     return tiles;
 }

@@ -38,16 +38,22 @@ struct HeightfieldTileRange {
 // view are culled and the far ones drawn coarser.
 std::vector<HeightfieldTileRange> heightfieldTileRanges(const Heightfield& field, int cellsPerTile);
 
-// The render mesh of one tile with a vertex at every `step`-th sample inside but at every sample
-// along the tile's edges, so tiles of any detail meet without cracks. One vertex per sample used
-// (tiles repeat their shared edges), normals from the neighbouring samples. The field must be
-// valid and `step` divide both sides of the tile.
-MeshData makeHeightfieldTile(const Heightfield& field, const HeightfieldTileRange& tile, int step);
+// The render mesh of one tile with a vertex at every `step`-th sample (tiles repeat their shared
+// edges), normals from the neighbouring samples. Tiles of different detail do not meet exactly:
+// a skirt hangs `skirtDepth` below the tile's border, facing out, and fills the crack beside a
+// neighbour of any detail when it is at least as deep as the larger error of the two (0: no
+// skirt). The field must be valid and `step` divide both sides of the tile.
+MeshData makeHeightfieldTile(const Heightfield& field, const HeightfieldTileRange& tile, int step,
+                             float skirtDepth);
 
 // About how far, in world units, the tile at `step` strays from the full-detail surface.
 float heightfieldTileError(const Heightfield& field, const HeightfieldTileRange& tile, int step);
 
-// Every tile at full detail.
+// A skirt depth that covers the crack between any two tiles of `cellsPerTile` cells at steps
+// up to `coarsestStep` (powers of two).
+float heightfieldSkirtDepth(const Heightfield& field, int cellsPerTile, int coarsestStep);
+
+// Every tile at full detail, without skirts.
 std::vector<MeshData> makeHeightfieldTiles(const Heightfield& field, int cellsPerTile = 32);
 
 } // namespace tw::render

@@ -29,10 +29,17 @@ struct Bounds {
 struct MeshData {
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
+    // Each triangle takes the colour lit at its last corner instead of blending its corners',
+    // so faces can share corners whatever their normals (see makeFlatBox).
+    bool flatShaded = false;
 
     Bounds bounds() const;
     // Smooth normals from the triangles, weighted by triangle area.
     void computeNormals();
 };
+
+// The mesh as drawn without a texture: texture coordinates dropped, the corners that then
+// match merged (seams, poles) and the triangles left without area removed.
+MeshData withoutTextureCoordinates(const MeshData& mesh);
 
 } // namespace tw::render

@@ -45,8 +45,20 @@ template <typename PointFn> void addLathe(MeshData& mesh, int rings, int segment
 
 glm::vec3 around(int segment, int segments) {
     // Counter-clockwise seen from +Y means from +X towards -Z.
-    const float angle = 2.0f * kPi * static_cast<float>(segment) / static_cast<float>(segments);
+    // The seam's closing corner repeats the first exactly.
+    const float angle =
+        2.0f * kPi * static_cast<float>(segment % segments) / static_cast<float>(segments);
     return {std::cos(angle), 0.0f, -std::sin(angle)};
+}
+
+// The outward normal at `ring` of `rings` from the bottom pole, towards `d` round Y. The poles
+// are exact, so their corners are one point with one normal.
+glm::vec3 sphereNormal(int ring, int rings, glm::vec3 d) {
+    if (ring == 0 || ring == rings) {
+        return {0.0f, ring == 0 ? -1.0f : 1.0f, 0.0f};
+    }
+    const float polar = kPi * (1.0f - static_cast<float>(ring) / static_cast<float>(rings));
+    return {d.x * std::sin(polar), std::cos(polar), d.z * std::sin(polar)};
 }
 
 void addDisc(MeshData& mesh, float y, float radius, int segments, bool facingUp) {
@@ -102,12 +114,54 @@ MeshData makeBox() {
     return mesh;
 }
 
+MeshData makeFlatBox() {
+    MeshData mesh;
+    mesh.flatShaded = true;
+    // Corner k sits at x, y, z = bits 0, 1, 2 of k. Six corners each light one face, and both
+    // of the face's triangles end on it.
+    struct Face {
+        glm::vec3 normal;
+        std::uint32_t lit;     // the face's own corner
+        std::uint32_t ring[3]; // the others, in turn round the face from the lit one
+    };
+    const Face faces[] = {
+        {{-1, 0, 0}, 0, {2, 6, 4}}, // x = 0
+        {{1, 0, 0}, 7, {3, 1, 5}},  // x = 1
+        {{0, -1, 0}, 1, {0, 4, 5}}, // y = 0
+        {{0, 1, 0}, 6, {2, 3, 7}},  // y = 1
+        {{0, 0, -1}, 2, {0, 1, 3}}, // z = 0
+        {{0, 0, 1}, 5, {4, 6, 7}},  // z = 1
+    };
+    mesh.vertices.resize(8);
+    for (std::uint32_t k = 0; k < 8; ++k) {
+        mesh.vertices[k].position =
+            glm::vec3(static_cast<float>(k & 1), static_cast<float>((k >> 1) & 1),
+                      static_cast<float>((k >> 2) & 1)) -
+            0.5f;
+    }
+    for (const Face& f : faces) {
+        mesh.vertices[f.lit].normal = f.normal;
+        const std::uint32_t tris[2][3] = {{f.ring[0], f.ring[1], f.lit},
+                                          {f.ring[1], f.ring[2], f.lit}};
+        for (const auto& t : tris) {
+            const glm::vec3 a = mesh.vertices[t[0]].position;
+            const glm::vec3 b = mesh.vertices[t[1]].position;
+            const glm::vec3 c = mesh.vertices[t[2]].position;
+            // Turn each triangle to face out; the lit corner stays last either way.
+            if (glm::dot(glm::cross(b - a, c - a), f.normal) > 0.0f) {
+                mesh.indices.insert(mesh.indices.end(), {t[0], t[1], t[2]});
+            } else {
+                mesh.indices.insert(mesh.indices.end(), {t[1], t[0], t[2]});
+            }
+        }
+    }
+    return mesh;
+}
+
 MeshData makeSphere(int segments, int rings) {
     MeshData mesh;
     addLathe(mesh, rings, segments, [&](int r, int s) {
-        const float polar = kPi * (1.0f - static_cast<float>(r) / static_cast<float>(rings));
-        const glm::vec3 d = around(s, segments);
-        const glm::vec3 n{d.x * std::sin(polar), std::cos(polar), d.z * std::sin(polar)};
+        const glm::vec3 n = sphereNormal(r, rings, around(s, segments));
         return Vertex{n * 0.5f, n};
     });
     return mesh;
@@ -130,11 +184,7 @@ MeshData makeCapsule(int segments, int rings) {
     const int total = 2 * rings + 1;
     addLathe(mesh, total, segments, [&](int r, int s) {
         const bool top = r > rings;
-        const int hemisphereRing = top ? r - 1 : r;
-        const float polar =
-            kPi * (1.0f - static_cast<float>(hemisphereRing) / static_cast<float>(2 * rings));
-        const glm::vec3 d = around(s, segments);
-        const glm::vec3 n{d.x * std::sin(polar), std::cos(polar), d.z * std::sin(polar)};
+        const glm::vec3 n = sphereNormal(top ? r - 1 : r, 2 * rings, around(s, segments));
         return Vertex{n * 0.5f + glm::vec3(0.0f, top ? 0.5f : -0.5f, 0.0f), n};
     });
     return mesh;

@@ -15,6 +15,9 @@ enum class PrimitiveShape { Box, Sphere, Cylinder, Capsule, Plane };
 std::optional<PrimitiveShape> primitiveShapeFromName(std::string_view name);
 
 MeshData makeBox();
+// The box on eight corners for drawing without a texture: flat shaded, each face lit at a
+// corner of its own.
+MeshData makeFlatBox();
 MeshData makeSphere(int segments = 16, int rings = 10);
 MeshData makeCylinder(int segments = 16);
 MeshData makeCapsule(int segments = 16, int rings = 5);

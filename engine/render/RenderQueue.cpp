@@ -44,10 +44,11 @@ void RenderQueue::prepare(const ViewParams& view) {
             continue;
         }
         const GpuMesh* mesh = e.item.mesh;
-        if (e.item.farthestMesh != nullptr && distance > e.item.farthestDistance) {
-            mesh = e.item.farthestMesh;
-        } else if (e.item.farMesh != nullptr && distance > e.item.farDistance) {
-            mesh = e.item.farMesh;
+        for (const CoarserDetail& detail : e.item.coarser) {
+            if (detail.mesh == nullptr || distance <= detail.distance) {
+                break;
+            }
+            mesh = detail.mesh;
         }
         visible_.push_back({i, distance, mesh});
     }

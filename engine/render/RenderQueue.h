@@ -15,15 +15,17 @@ class Texture;
 
 using Rgba8 = std::array<std::uint8_t, 4>;
 
+// A coarser mesh that takes over from `distance` to the camera on.
+struct CoarserDetail {
+    const GpuMesh* mesh = nullptr;
+    float distance = 0.0f;
+};
+
 // One mesh to draw this frame.
 struct DrawItem {
     const GpuMesh* mesh = nullptr;
-    // Drawn instead of `mesh` beyond `farDistance` from the camera, when set.
-    const GpuMesh* farMesh = nullptr;
-    float farDistance = 0.0f;
-    // Drawn instead of either beyond `farthestDistance`, when set.
-    const GpuMesh* farthestMesh = nullptr;
-    float farthestDistance = 0.0f;
+    // Nearest first; the list ends at the first empty entry.
+    std::array<CoarserDetail, 4> coarser{};
     const Texture* texture = nullptr; // null draws the plain colour
     glm::mat4 world{1.0f};
     Rgba8 colour{255, 255, 255, 255};

@@ -37,9 +37,11 @@ Renderer::~Renderer() {
 
 bool Renderer::init(std::string& error) {
     const bool es = glIsEs();
-    if (!lit_.build(shaders::kLitVertex, shaders::kLitFragment, es, error)) {
-        error = "surface shader: " + error;
-        return false;
+    for (const bool flat : {false, true}) {
+        if (!buildLit(lit_[flat ? 1 : 0], flat, es, error)) {
+            error = "surface shader: " + error;
+            return false;
+        }
     }
     if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, es, error)) {
         error = "sky shader: " + error;
@@ -52,19 +54,9 @@ bool Renderer::init(std::string& error) {
     if (!ui_.init(error)) {
         return false;
     }
-    const GLuint block = gl.GetUniformBlockIndex(lit_.id(), "Instances");
-    if (block == GL_INVALID_INDEX) {
-        error = "surface shader: no instance block";
-        return false;
-    }
-    gl.UniformBlockBinding(lit_.id(), block, kInstanceBlockBinding);
     GLint alignment = 0;
     gl.GetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
     instanceAlignment_ = static_cast<std::size_t>(std::max(alignment, 1));
-    litU_ = {lit_.uniform("uViewProjection"), lit_.uniform("uCameraPosition"),
-             lit_.uniform("uTexture"),        lit_.uniform("uLightDirection"),
-             lit_.uniform("uLightColour"),    lit_.uniform("uAmbient"),
-             lit_.uniform("uFogRange"),       lit_.uniform("uFogColour")};
     skyU_ = {sky_.uniform("uInverseViewRotationProjection"), sky_.uniform("uZenith"),
              sky_.uniform("uHorizon"), sky_.uniform("uGround")};
     particleU_ = {particle_.uniform("uViewProjection"), particle_.uniform("uCameraRight"),
@@ -98,6 +90,29 @@ bool Renderer::init(std::string& error) {
 
     const std::uint8_t whitePixel[] = {255, 255, 255, 255};
     white_ = std::make_unique<Texture>(1, 1, whitePixel, Texture::Use::Ui);
+    return true;
+}
+
+bool Renderer::buildLit(LitProgram& lit, bool flat, bool es, std::string& error) {
+    const std::string define = flat ? "#define FLAT flat\n" : "#define FLAT\n";
+    ShaderProgram& p = lit.program;
+    if (!p.build(define + shaders::kLitVertex, define + shaders::kLitFragment, es, error)) {
+        return false;
+    }
+    const GLuint block = gl.GetUniformBlockIndex(p.id(), "Instances");
+    if (block == GL_INVALID_INDEX) {
+        error = "no instance block";
+        return false;
+    }
+    gl.UniformBlockBinding(p.id(), block, kInstanceBlockBinding);
+    lit.viewProjection = p.uniform("uViewProjection");
+    lit.cameraPosition = p.uniform("uCameraPosition");
+    lit.texture = p.uniform("uTexture");
+    lit.lightDirection = p.uniform("uLightDirection");
+    lit.lightColour = p.uniform("uLightColour");
+    lit.ambient = p.uniform("uAmbient");
+    lit.fogRange = p.uniform("uFogRange");
+    lit.fogColour = p.uniform("uFogColour");
     return true;
 }
 
@@ -199,18 +214,21 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
     const glm::mat4 viewProjection = target.view.projection * target.view.view;
     const glm::vec3 toLight = -glm::normalize(lighting.sun.direction);
     const glm::vec3 light = lighting.sun.colour * lighting.sun.intensity;
-    gl.UseProgram(lit_.id());
-    gl.UniformMatrix4fv(litU_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    gl.Uniform3f(litU_.cameraPosition, target.view.position.x, target.view.position.y,
-                 target.view.position.z);
-    gl.Uniform1i(litU_.texture, 0);
-    gl.Uniform3f(litU_.lightDirection, toLight.x, toLight.y, toLight.z);
-    gl.Uniform3f(litU_.lightColour, light.r, light.g, light.b);
-    gl.Uniform3f(litU_.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
-    gl.Uniform3f(litU_.fogRange, lighting.fog.start, lighting.fog.end,
-                 lighting.fog.enabled ? 1.0f : 0.0f);
-    gl.Uniform3f(litU_.fogColour, lighting.fog.colour.r, lighting.fog.colour.g,
-                 lighting.fog.colour.b);
+    for (const LitProgram& lit : lit_) {
+        gl.UseProgram(lit.program.id());
+        gl.UniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        gl.Uniform3f(lit.cameraPosition, target.view.position.x, target.view.position.y,
+                     target.view.position.z);
+        gl.Uniform1i(lit.texture, 0);
+        gl.Uniform3f(lit.lightDirection, toLight.x, toLight.y, toLight.z);
+        gl.Uniform3f(lit.lightColour, light.r, light.g, light.b);
+        gl.Uniform3f(lit.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+        gl.Uniform3f(lit.fogRange, lighting.fog.start, lighting.fog.end,
+                     lighting.fog.enabled ? 1.0f : 0.0f);
+        gl.Uniform3f(lit.fogColour, lighting.fog.colour.r, lighting.fog.colour.g,
+                     lighting.fog.colour.b);
+    }
+    const LitProgram* boundProgram = nullptr;
     gl.ActiveTexture(GL_TEXTURE0);
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
@@ -237,6 +255,11 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
         if (batch.mesh != boundMesh) {
             boundMesh = batch.mesh;
             gl.BindVertexArray(boundMesh->vertexArray());
+            const LitProgram* program = &lit_[boundMesh->flatShaded() ? 1 : 0];
+            if (program != boundProgram) {
+                boundProgram = program;
+                gl.UseProgram(program->program.id());
+            }
         }
         if (batch.texture != boundTexture) {
             boundTexture = batch.texture;

@@ -86,13 +86,17 @@ private:
     void drawBatches(const ViewTarget& target, const RenderQueue& queue, const Lighting& lighting);
     void drawParticles(const ViewTarget& target, std::vector<ParticleInstance>& particles);
 
-    ShaderProgram lit_;
+    // The surface shader and its uniforms, smooth and flat shaded.
+    struct LitProgram {
+        ShaderProgram program;
+        GLint viewProjection = -1, cameraPosition = -1, texture = -1, lightDirection = -1,
+              lightColour = -1, ambient = -1, fogRange = -1, fogColour = -1;
+    };
+    static bool buildLit(LitProgram& lit, bool flat, bool es, std::string& error);
+
+    LitProgram lit_[2];
     ShaderProgram sky_;
     ShaderProgram particle_;
-    struct LitUniforms {
-        GLint viewProjection, cameraPosition, texture, lightDirection, lightColour, ambient,
-            fogRange, fogColour;
-    } litU_{};
     struct SkyUniforms {
         GLint inverse, zenith, horizon, ground;
     } skyU_{};

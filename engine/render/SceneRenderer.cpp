@@ -21,6 +21,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace tw::render {
 
@@ -58,26 +59,27 @@ ClearMode clearMode(Camera::ClearFlags flags) {
 std::vector<SceneRenderer::TerrainTile> SceneRenderer::terrainTiles(const Heightfield& field) {
     // Small tiles let the detail fall off soon behind the camera's near ground.
     constexpr int kCellsPerTile = 16;
+    constexpr int kCoarsestStep = 16;
     // A coarser tile takes over where its height error looks smaller than about one and a half
     // pixels of a 1080-pixel, 60-degree view.
     constexpr float kDistancePerError = 600.0f;
+    const float skirt = heightfieldSkirtDepth(field, kCellsPerTile, kCoarsestStep);
     std::vector<TerrainTile> tiles;
     for (const HeightfieldTileRange& range : heightfieldTileRanges(field, kCellsPerTile)) {
         TerrainTile& tile = tiles.emplace_back();
-        const MeshData full = makeHeightfieldTile(field, range, 1);
-        const float radius = full.bounds().radius();
-        tile.details.push_back(std::make_unique<GpuMesh>(full));
+        tile.mesh = std::make_unique<GpuMesh>(makeHeightfieldTile(field, range, 1, skirt));
+        const float radius = tile.mesh->boundingRadius();
         float distance = 0.0f;
-        for (const int step : {2, 4}) {
+        for (int step = 2; step <= kCoarsestStep && tile.coarser.size() < kMaxCoarser; step *= 2) {
             if ((range.c1 - range.c0) % step != 0 || (range.r1 - range.r0) % step != 0) {
                 break;
             }
-            tile.details.push_back(
-                std::make_unique<GpuMesh>(makeHeightfieldTile(field, range, step)));
             // Never nearer than the finer level's switch, so detail only falls with distance.
             distance = std::max(distance, radius + heightfieldTileError(field, range, step) *
                                                        kDistancePerError);
-            (step == 2 ? tile.farDistance : tile.farthestDistance) = distance;
+            tile.coarser.push_back(
+                {std::make_unique<GpuMesh>(makeHeightfieldTile(field, range, step, skirt)),
+                 distance});
         }
     }
     return tiles;
@@ -87,50 +89,58 @@ bool SceneRenderer::init(std::string& error) {
     return renderer_.init(error);
 }
 
-const GpuMesh* SceneRenderer::mesh(Engine& engine, std::uint32_t id) {
+const SceneRenderer::MeshDetails* SceneRenderer::mesh(Engine& engine, std::uint32_t id) {
     if (id == 0) {
         return nullptr;
     }
     growTo(meshes_, id);
-    growTo(coarseMeshes_, id);
-    growTo(coarsestMeshes_, id);
     if (meshTried_.size() <= id) {
         meshTried_.resize(static_cast<std::size_t>(id) + 1, false);
     }
-    if (!meshTried_[id]) {
-        meshTried_[id] = true;
-        const std::string& source = meshSource(id);
-        MeshData data;
-        std::string error;
-        bool ok = false;
-        if (source.starts_with("shape:")) {
-            const auto shape = primitiveShapeFromName(std::string_view(source).substr(6));
-            ok = shape.has_value();
-            if (ok) {
-                data = makePrimitive(*shape);
-                if (const auto coarse = makeCoarsePrimitive(*shape)) {
-                    coarseMeshes_[id] = std::make_unique<GpuMesh>(*coarse, GpuMesh::Use::Repeated);
+    if (meshTried_[id]) {
+        return meshes_[id].get();
+    }
+    meshTried_[id] = true;
+    const std::string& source = meshSource(id);
+    std::vector<MeshData> details; // full detail first
+    std::optional<MeshData> plainFull;
+    std::string error;
+    if (source.starts_with("shape:")) {
+        const auto shape = primitiveShapeFromName(std::string_view(source).substr(6));
+        if (shape.has_value()) {
+            details.push_back(makePrimitive(*shape));
+            for (auto coarser : {makeCoarsePrimitive(*shape), makeCoarsestPrimitive(*shape)}) {
+                if (coarser.has_value()) {
+                    details.push_back(std::move(*coarser));
                 }
-                if (const auto coarsest = makeCoarsestPrimitive(*shape)) {
-                    coarsestMeshes_[id] =
-                        std::make_unique<GpuMesh>(*coarsest, GpuMesh::Use::Repeated);
-                }
-            } else {
-                error = "no built-in shape \"" + source.substr(6) + "\"";
+            }
+            if (*shape == PrimitiveShape::Box) {
+                plainFull = makeFlatBox();
             }
         } else {
-            const auto json = nlohmann::json::parse(source.substr(5), nullptr, false);
-            ok = !json.is_discarded() && meshFromJson(json, data, error);
-            if (json.is_discarded()) {
-                error = "meshData is not JSON";
-            }
+            error = "no built-in shape \"" + source.substr(6) + "\"";
         }
-        if (ok) {
-            meshes_[id] = std::make_unique<GpuMesh>(data, GpuMesh::Use::Repeated);
-        } else {
-            engine.log().error("mesh not drawn: " + error);
+    } else {
+        const auto json = nlohmann::json::parse(source.substr(5), nullptr, false);
+        MeshData data;
+        if (json.is_discarded()) {
+            error = "meshData is not JSON";
+        } else if (meshFromJson(json, data, error)) {
+            details.push_back(std::move(data));
         }
     }
+    if (details.empty()) {
+        engine.log().error("mesh not drawn: " + error);
+        return nullptr;
+    }
+    auto set = std::make_unique<MeshDetails>();
+    for (std::size_t k = 0; k < details.size(); ++k) {
+        set->textured[k] = std::make_unique<GpuMesh>(details[k], GpuMesh::Use::Repeated);
+        const MeshData plain =
+            k == 0 && plainFull.has_value() ? *plainFull : withoutTextureCoordinates(details[k]);
+        set->plain[k] = std::make_unique<GpuMesh>(plain, GpuMesh::Use::Repeated);
+    }
+    meshes_[id] = std::move(set);
     return meshes_[id].get();
 }
 
@@ -165,20 +175,25 @@ void SceneRenderer::gather(Engine& engine) {
     queue_.clear();
     particles_.clear();
     engine.each<MeshRenderer>([&](MeshRenderer& r) {
+        const MeshDetails* details = mesh(engine, r.meshId());
+        if (details == nullptr) {
+            return;
+        }
         DrawItem item;
-        item.mesh = mesh(engine, r.meshId());
         item.texture = texture(engine, r.textureId());
+        // Without a texture the corners need no texture coordinates, and fewer of them do.
+        const auto& set = item.texture != nullptr ? details->textured : details->plain;
+        item.mesh = set[0].get();
         item.world = r.transform().localToWorld();
-        if (item.mesh != nullptr && coarseMeshes_[r.meshId()] != nullptr) {
-            item.farMesh = coarseMeshes_[r.meshId()].get();
-            // Beyond this an object spans less than about 30 pixels of a 720-pixel view.
-            const float scale = std::max({glm::length(glm::vec3(item.world[0])),
-                                          glm::length(glm::vec3(item.world[1])),
-                                          glm::length(glm::vec3(item.world[2]))});
-            item.farDistance = 30.0f * item.mesh->boundingRadius() * scale;
-            // And beyond this less than about 12 pixels.
-            item.farthestMesh = coarsestMeshes_[r.meshId()].get();
-            item.farthestDistance = 75.0f * item.mesh->boundingRadius() * scale;
+        const float scale =
+            std::max({glm::length(glm::vec3(item.world[0])), glm::length(glm::vec3(item.world[1])),
+                      glm::length(glm::vec3(item.world[2]))});
+        // Beyond the first an object spans less than about 30 pixels of a 720-pixel view,
+        // beyond the second less than about 12.
+        const float radiiAway[] = {30.0f, 75.0f};
+        for (std::size_t k = 1; k < set.size() && set[k] != nullptr; ++k) {
+            item.coarser[k - 1] = {set[k].get(),
+                                   radiiAway[k - 1] * item.mesh->boundingRadius() * scale};
         }
         item.colour = toRgba8(r.color);
         item.layer = r.object().layer();
@@ -204,11 +219,10 @@ void SceneRenderer::gather(Engine& engine) {
             std::max({glm::length(glm::vec3(item.world[0])), glm::length(glm::vec3(item.world[1])),
                       glm::length(glm::vec3(item.world[2]))});
         for (const TerrainTile& tile : d.tiles) {
-            item.mesh = tile.details[0].get();
-            item.farMesh = tile.details.size() > 1 ? tile.details[1].get() : nullptr;
-            item.farthestMesh = tile.details.size() > 2 ? tile.details[2].get() : nullptr;
-            item.farDistance = tile.farDistance * scale;
-            item.farthestDistance = tile.farthestDistance * scale;
+            item.mesh = tile.mesh.get();
+            for (std::size_t k = 0; k < tile.coarser.size(); ++k) {
+                item.coarser[k] = {tile.coarser[k].mesh.get(), tile.coarser[k].distance * scale};
+            }
             queue_.add(item);
         }
     });

@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -42,21 +43,30 @@ public:
     const FrameStats& stats() const { return renderer_.stats(); }
 
 private:
-    // A terrain tile at each detail it has, with the distances from its centre where the
-    // coarser ones take over.
+    // A terrain tile at full detail and the coarser ones it has, with the distances from its
+    // centre where they take over.
     struct TerrainTile {
-        std::vector<std::unique_ptr<GpuMesh>> details;
-        float farDistance = 0.0f;
-        float farthestDistance = 0.0f;
+        struct Coarser {
+            std::unique_ptr<GpuMesh> mesh;
+            float distance;
+        };
+        std::unique_ptr<GpuMesh> mesh;
+        std::vector<Coarser> coarser;
     };
+    static constexpr std::size_t kMaxCoarser = std::tuple_size_v<decltype(DrawItem::coarser)>;
     struct Dynamic {
         std::vector<std::unique_ptr<GpuMesh>> meshes;
         std::vector<TerrainTile> tiles;
         std::uint32_t revision = 0;
         std::uint64_t lastFrame = 0;
     };
+    // A mesh at full detail and the coarser ones it has, with texture coordinates and without.
+    struct MeshDetails {
+        std::array<std::unique_ptr<GpuMesh>, 3> textured;
+        std::array<std::unique_ptr<GpuMesh>, 3> plain;
+    };
     static std::vector<TerrainTile> terrainTiles(const Heightfield& field);
-    const GpuMesh* mesh(Engine& engine, std::uint32_t id);
+    const MeshDetails* mesh(Engine& engine, std::uint32_t id);
     const Texture* texture(Engine& engine, std::uint32_t id);
     void gather(Engine& engine);
     Lighting lighting(Engine& engine) const;
@@ -66,9 +76,7 @@ private:
     std::vector<ParticleInstance> particles_;
     UiSource uiSource_;
     // Indexed by the process-wide mesh and texture numbers; null until built or when broken.
-    std::vector<std::unique_ptr<GpuMesh>> meshes_;
-    std::vector<std::unique_ptr<GpuMesh>> coarseMeshes_;
-    std::vector<std::unique_ptr<GpuMesh>> coarsestMeshes_;
+    std::vector<std::unique_ptr<MeshDetails>> meshes_;
     std::vector<std::unique_ptr<Texture>> textures_;
     std::vector<bool> meshTried_;
     std::vector<bool> textureTried_;

@@ -3,7 +3,8 @@
 namespace tw::render::shaders {
 
 // Lit per vertex: the software renderer pays for every value passed to the fragments, and
-// the game's low-poly shapes look the same lit at their corners.
+// the game's low-poly shapes look the same lit at their corners. FLAT is defined empty, or as
+// `flat` for meshes whose triangles take their last corner's colour.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -21,7 +22,7 @@ uniform vec3 uLightColour;
 uniform vec3 uAmbient;
 uniform vec3 uFogRange; // start, end, 1 when fog is on
 out vec2 vUv;
-out vec4 vColour;
+FLAT out vec4 vColour;
 out float vFog;
 void main() {
     int i = int(aCopy) * 4;
@@ -50,7 +51,7 @@ void main() {
 
 const char* const kLitFragment = R"(
 in vec2 vUv;
-in vec4 vColour;
+FLAT in vec4 vColour;
 in float vFog;
 uniform sampler2D uTexture;
 uniform vec3 uFogColour;

@@ -24,7 +24,40 @@ class PrimitiveShapes : public ::testing::TestWithParam<ShapeCase> {};
 // Every triangle of a convex shape centred on the origin must face away from the centre, and
 // its corners' normals must agree with it: wrong winding shows as holes under back-face culling.
 // The coarser details of round shapes are held to the same rules; with fewer facets they may
-// fall a little short of the full size, never beyond it.
+// fall a little short of the full size, never beyond it. So are the details as drawn without a
+// texture, which must also have lost their slivers and shared corners.
+void expectOutwardShape(const ShapeCase& c, const MeshData& mesh, std::size_t level) {
+    ASSERT_FALSE(mesh.indices.empty());
+    ASSERT_EQ(mesh.indices.size() % 3, 0u);
+    for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+        const Vertex& a = mesh.vertices.at(mesh.indices[i]);
+        const Vertex& b = mesh.vertices.at(mesh.indices[i + 1]);
+        const Vertex& d = mesh.vertices.at(mesh.indices[i + 2]);
+        const glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
+        if (glm::length(face) < 1e-7f) {
+            continue; // the poles of a textured sphere have degenerate slivers
+        }
+        const glm::vec3 centroid = (a.position + b.position + d.position) / 3.0f;
+        if (std::string_view(c.name) != "plane") {
+            EXPECT_GT(glm::dot(face, centroid), 0.0f) << "triangle " << i / 3;
+        } else {
+            EXPECT_GT(face.y, 0.0f) << "plane triangle " << i / 3;
+        }
+        for (const Vertex* v : {&a, &b, &d}) {
+            EXPECT_NEAR(glm::length(v->normal), 1.0f, 1e-4f);
+            EXPECT_GT(glm::dot(v->normal, face), 0.0f) << "triangle " << i / 3;
+        }
+    }
+    const Bounds bounds = mesh.bounds();
+    const float shortfall = level == 0 ? 1e-4f : 0.2f * c.halfSize.x;
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_LE(bounds.max[axis], c.halfSize[axis] + 1e-4f) << "axis " << axis;
+        EXPECT_GE(bounds.max[axis], c.halfSize[axis] - shortfall) << "axis " << axis;
+        EXPECT_GE(bounds.min[axis], -c.halfSize[axis] - 1e-4f) << "axis " << axis;
+        EXPECT_LE(bounds.min[axis], -c.halfSize[axis] + shortfall) << "axis " << axis;
+    }
+}
+
 TEST_P(PrimitiveShapes, FaceOutwardsWithMatchingNormalsAndSize) {
     const ShapeCase& c = GetParam();
     const auto shape = primitiveShapeFromName(c.name);
@@ -39,39 +72,45 @@ TEST_P(PrimitiveShapes, FaceOutwardsWithMatchingNormalsAndSize) {
         }
         const MeshData& mesh = *details[level];
         SCOPED_TRACE(std::string(c.name) + " detail " + std::to_string(level));
-        ASSERT_FALSE(mesh.indices.empty());
-        ASSERT_EQ(mesh.indices.size() % 3, 0u);
         if (level > 0) {
             EXPECT_LT(mesh.indices.size(), details[level - 1]->indices.size());
         }
-        for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
-            const Vertex& a = mesh.vertices.at(mesh.indices[i]);
-            const Vertex& b = mesh.vertices.at(mesh.indices[i + 1]);
-            const Vertex& d = mesh.vertices.at(mesh.indices[i + 2]);
-            const glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
-            if (glm::length(face) < 1e-7f) {
-                continue; // the poles of a sphere have degenerate slivers
-            }
-            const glm::vec3 centroid = (a.position + b.position + d.position) / 3.0f;
-            if (std::string_view(c.name) != "plane") {
-                EXPECT_GT(glm::dot(face, centroid), 0.0f) << "triangle " << i / 3;
-            } else {
-                EXPECT_GT(face.y, 0.0f) << "plane triangle " << i / 3;
-            }
-            for (const Vertex* v : {&a, &b, &d}) {
-                EXPECT_NEAR(glm::length(v->normal), 1.0f, 1e-4f);
-                EXPECT_GT(glm::dot(v->normal, face), 0.0f) << "triangle " << i / 3;
-            }
+        expectOutwardShape(c, mesh, level);
+
+        SCOPED_TRACE("without texture coordinates");
+        const MeshData plain = withoutTextureCoordinates(mesh);
+        expectOutwardShape(c, plain, level);
+        for (std::size_t i = 0; i < plain.indices.size(); i += 3) {
+            const glm::vec3 a = plain.vertices[plain.indices[i]].position;
+            const glm::vec3 b = plain.vertices[plain.indices[i + 1]].position;
+            const glm::vec3 d = plain.vertices[plain.indices[i + 2]].position;
+            EXPECT_GT(glm::length(glm::cross(b - a, d - a)), 1e-7f) << "sliver " << i / 3;
         }
-        const Bounds bounds = mesh.bounds();
-        const float shortfall = level == 0 ? 1e-4f : 0.2f * c.halfSize.x;
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_LE(bounds.max[axis], c.halfSize[axis] + 1e-4f) << "axis " << axis;
-            EXPECT_GE(bounds.max[axis], c.halfSize[axis] - shortfall) << "axis " << axis;
-            EXPECT_GE(bounds.min[axis], -c.halfSize[axis] - 1e-4f) << "axis " << axis;
-            EXPECT_LE(bounds.min[axis], -c.halfSize[axis] + shortfall) << "axis " << axis;
+        if (round) {
+            EXPECT_LT(plain.vertices.size(), mesh.vertices.size()) << "seams and poles merge";
         }
     }
+}
+
+// The flat box: the same six faces on eight corners, each triangle ending on a corner that
+// carries its face's normal, so it is lit as the full box is.
+TEST(PrimitiveShapeFlatBox, EachTriangleEndsOnACornerWithItsFaceNormal) {
+    const MeshData box = makeFlatBox();
+    EXPECT_TRUE(box.flatShaded);
+    EXPECT_EQ(box.vertices.size(), 8u);
+    ASSERT_EQ(box.indices.size(), 36u);
+    glm::vec3 areaByNormal{0.0f};
+    for (std::size_t i = 0; i < box.indices.size(); i += 3) {
+        const glm::vec3 a = box.vertices[box.indices[i]].position;
+        const glm::vec3 b = box.vertices[box.indices[i + 1]].position;
+        const Vertex& last = box.vertices[box.indices[i + 2]];
+        const glm::vec3 face = glm::cross(b - a, last.position - a);
+        EXPECT_GT(glm::dot(face, (a + b + last.position) / 3.0f), 0.0f) << "faces out";
+        EXPECT_NEAR(glm::dot(glm::normalize(face), last.normal), 1.0f, 1e-5f)
+            << "triangle " << i / 3;
+        areaByNormal += glm::abs(face) * 0.5f;
+    }
+    EXPECT_EQ(areaByNormal, glm::vec3(2.0f)) << "two unit faces across each axis";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveShapes,
@@ -193,41 +232,75 @@ protected:
     }
 };
 
-// Coarse tiles still cover their whole area once, face up, stand on the field's own samples and
-// keep every sample of their edges, so they meet a neighbour of any detail without a crack.
-TEST_P(HeightfieldTileDetail, CoversTheTileAndKeepsEveryEdgeSample) {
+// The surface of a tile at any detail covers its area once, faces up and stands on the field's
+// own samples; its skirt hangs the given depth below every side and faces out.
+TEST_P(HeightfieldTileDetail, CoversTheTileOnceAndSkirtsItsBorder) {
     const TileDetail d = GetParam();
     const Heightfield f = bumpyField(d.columns, d.rows);
+    constexpr float kSkirt = 0.75f;
+    const float cellX = f.sizeX / static_cast<float>(f.columns - 1);
+    const float cellZ = f.sizeZ / static_cast<float>(f.rows - 1);
     for (const HeightfieldTileRange& range : heightfieldTileRanges(f, d.cellsPerTile)) {
-        const MeshData tile = makeHeightfieldTile(f, range, d.step);
+        const MeshData tile = makeHeightfieldTile(f, range, d.step, kSkirt);
+        const glm::vec3 low{static_cast<float>(range.c0) * cellX, 0.0f,
+                            static_cast<float>(range.r0) * cellZ};
+        const glm::vec3 high{static_cast<float>(range.c1) * cellX, 0.0f,
+                             static_cast<float>(range.r1) * cellZ};
+        const glm::vec3 middle = (low + high) * 0.5f;
         float area = 0.0f;
+        float skirtLength = 0.0f;
         for (std::size_t i = 0; i < tile.indices.size(); i += 3) {
             const glm::vec3 a = tile.vertices[tile.indices[i]].position;
             const glm::vec3 b = tile.vertices[tile.indices[i + 1]].position;
             const glm::vec3 c = tile.vertices[tile.indices[i + 2]].position;
-            const float up = glm::cross(b - a, c - a).y;
-            EXPECT_GT(up, 0.0f) << "terrain must face up";
-            area += up * 0.5f;
+            const glm::vec3 front = glm::cross(b - a, c - a);
+            if (std::abs(front.y) > 1e-6f) {
+                EXPECT_GT(front.y, 0.0f) << "terrain must face up";
+                area += front.y * 0.5f;
+                continue;
+            }
+            // A skirt triangle: upright on the border, facing away from the tile's middle.
+            const glm::vec3 centre = (a + b + c) / 3.0f;
+            const glm::vec3 out = centre - middle;
+            EXPECT_GT(glm::dot(glm::vec3(front.x, 0.0f, front.z), glm::vec3(out.x, 0, out.z)),
+                      0.0f);
+            const bool onBorder =
+                std::abs(centre.x - low.x) < 1e-4f || std::abs(centre.x - high.x) < 1e-4f ||
+                std::abs(centre.z - low.z) < 1e-4f || std::abs(centre.z - high.z) < 1e-4f;
+            EXPECT_TRUE(onBorder);
+            skirtLength += glm::length(front) * 0.5f / kSkirt; // two triangles per length
         }
-        const float cellX = f.sizeX / static_cast<float>(f.columns - 1);
-        const float cellZ = f.sizeZ / static_cast<float>(f.rows - 1);
-        EXPECT_NEAR(
-            area, static_cast<float>((range.c1 - range.c0) * (range.r1 - range.r0)) * cellX * cellZ,
-            1e-3f);
-        std::vector<bool> used(f.heights.size(), false);
+        EXPECT_NEAR(area, (high.x - low.x) * (high.z - low.z), 1e-3f);
+        EXPECT_NEAR(skirtLength, 2.0f * (high.x - low.x + high.z - low.z), 1e-3f)
+            << "the skirt runs round the whole border";
         for (const Vertex& v : tile.vertices) {
             const int c = static_cast<int>(std::lround(v.position.x / cellX));
             const int r = static_cast<int>(std::lround(v.position.z / cellZ));
-            EXPECT_FLOAT_EQ(v.position.y, f.at(c, r));
-            used[static_cast<std::size_t>(r * f.columns + c)] = true;
+            const float height = f.at(c, r);
+            EXPECT_TRUE(std::abs(v.position.y - height) < 1e-5f ||
+                        std::abs(v.position.y - (height - kSkirt)) < 1e-5f)
+                << "a vertex on a sample or the skirt's bottom below it";
         }
-        for (int r = range.r0; r <= range.r1; ++r) {
-            for (int c = range.c0; c <= range.c1; ++c) {
-                const bool edge = c == range.c0 || c == range.c1 || r == range.r0 || r == range.r1;
-                if (edge) {
-                    EXPECT_TRUE(used[static_cast<std::size_t>(r * f.columns + c)])
-                        << "edge sample " << c << ", " << r << " missing";
-                }
+    }
+}
+
+// Beside a finer neighbour a coarse tile's edge leaves a crack no deeper than the skirts.
+TEST_P(HeightfieldTileDetail, SkirtsAreDeeperThanTheCrackBesideAnyFinerTile) {
+    const TileDetail d = GetParam();
+    const Heightfield f = bumpyField(d.columns, d.rows);
+    const float skirt = heightfieldSkirtDepth(f, d.cellsPerTile, d.step);
+    for (const HeightfieldTileRange& range : heightfieldTileRanges(f, d.cellsPerTile)) {
+        if ((range.c1 - range.c0) % d.step != 0 || (range.r1 - range.r0) % d.step != 0) {
+            continue; // this tile has no such detail
+        }
+        // Along the bottom edge, the coarse line between every step-th sample against the
+        // samples between them, which the finer neighbour keeps.
+        for (int c = range.c0; c < range.c1; c += d.step) {
+            for (int k = 1; k < d.step; ++k) {
+                const float t = static_cast<float>(k) / static_cast<float>(d.step);
+                const float line =
+                    f.at(c, range.r0) + (f.at(c + d.step, range.r0) - f.at(c, range.r0)) * t;
+                EXPECT_LT(std::abs(line - f.at(c + k, range.r0)), skirt);
             }
         }
     }
@@ -237,8 +310,8 @@ TEST_P(HeightfieldTileDetail, CoarserTilesHaveFewerTriangles) {
     const TileDetail d = GetParam();
     const Heightfield f = bumpyField(d.columns, d.rows);
     const HeightfieldTileRange range = heightfieldTileRanges(f, d.cellsPerTile).front();
-    const std::size_t full = makeHeightfieldTile(f, range, 1).indices.size();
-    const std::size_t coarse = makeHeightfieldTile(f, range, d.step).indices.size();
+    const std::size_t full = makeHeightfieldTile(f, range, 1, 1.0f).indices.size();
+    const std::size_t coarse = makeHeightfieldTile(f, range, d.step, 1.0f).indices.size();
     if (d.step == 1) {
         EXPECT_EQ(coarse, full);
     } else {

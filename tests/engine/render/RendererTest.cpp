@@ -260,12 +260,10 @@ TEST_F(RendererTest, FarObjectsUseTheirCoarseMeshesFromTheirDistancesOn) {
     for (float z : {5.0f, 20.0f, 40.0f, 60.0f, 90.0f}) {
         DrawItem item = boxAt({0, 0, z}, 1.0f, {255, 0, 0, 255});
         item.mesh = sphere.get();
-        item.farMesh = &coarse;
-        item.farDistance = 30.0f;
+        item.coarser[0] = {&coarse, 30.0f};
         // Only the last two have a third level; the others keep their coarse one however far.
         if (z > 50.0f) {
-            item.farthestMesh = &coarsest;
-            item.farthestDistance = 70.0f;
+            item.coarser[1] = {&coarsest, 70.0f};
         }
         queue.add(item);
     }
