@@ -1,9 +1,9 @@
 #include "engine/render/Animator.h"
 
+#include "engine/core/ColourTarget.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EnginePart.h"
 #include "engine/core/Log.h"
-#include "engine/render/ColourTarget.h"
 
 #include <map>
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/ColourTarget.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldTraits.h"
-#include "engine/render/ColourTarget.h"
 
 #include <cstdint>
 #include <string>

@@ -231,34 +231,33 @@ MeshData makePrimitive(PrimitiveShape shape) {
     return makeBox();
 }
 
-std::optional<MeshData> makeCoarsePrimitive(PrimitiveShape shape) {
-    switch (shape) {
-    case PrimitiveShape::Sphere:
-        return makeSphere(8, 6);
-    case PrimitiveShape::Cylinder:
-        return makeCylinder(8);
-    case PrimitiveShape::Capsule:
-        return makeCapsule(8, 3);
-    case PrimitiveShape::Box:
-    case PrimitiveShape::Plane:
-        break;
+std::vector<PrimitiveDetail> makePrimitiveDetails(PrimitiveShape shape) {
+    std::vector<PrimitiveDetail> details;
+    details.push_back({makePrimitive(shape), 0.0f});
+    // Facets of at most about ten pixels of a 720-pixel, 60-degree view at each switch: 8
+    // segments from 30 bounding radii away (an object some 30 pixels across), 6 from 75, 4
+    // from 150.
+    const struct {
+        int segments, sphereRings, capsuleRings;
+        float radiiAway;
+    } coarser[] = {{8, 6, 3, 30.0f}, {6, 4, 2, 75.0f}, {4, 3, 1, 150.0f}};
+    for (const auto& c : coarser) {
+        switch (shape) {
+        case PrimitiveShape::Sphere:
+            details.push_back({makeSphere(c.segments, c.sphereRings), c.radiiAway});
+            break;
+        case PrimitiveShape::Cylinder:
+            details.push_back({makeCylinder(c.segments), c.radiiAway});
+            break;
+        case PrimitiveShape::Capsule:
+            details.push_back({makeCapsule(c.segments, c.capsuleRings), c.radiiAway});
+            break;
+        case PrimitiveShape::Box:
+        case PrimitiveShape::Plane:
+            break;
+        }
     }
-    return std::nullopt;
-}
-
-std::optional<MeshData> makeCoarsestPrimitive(PrimitiveShape shape) {
-    switch (shape) {
-    case PrimitiveShape::Sphere:
-        return makeSphere(6, 4);
-    case PrimitiveShape::Cylinder:
-        return makeCylinder(6);
-    case PrimitiveShape::Capsule:
-        return makeCapsule(6, 2);
-    case PrimitiveShape::Box:
-    case PrimitiveShape::Plane:
-        break;
-    }
-    return std::nullopt;
+    return details;
 }
 
 } // namespace tw::render

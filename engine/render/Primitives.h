@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace tw::render {
 
@@ -23,10 +24,13 @@ MeshData makeCylinder(int segments = 16);
 MeshData makeCapsule(int segments = 16, int rings = 5);
 MeshData makePlane(int subdivisions = 10);
 MeshData makePrimitive(PrimitiveShape shape);
-// The same shape with fewer facets, for objects far enough away that nobody sees the
-// difference; nothing for shapes without round parts.
-std::optional<MeshData> makeCoarsePrimitive(PrimitiveShape shape);
-// Fewer facets still, for objects only a few pixels tall.
-std::optional<MeshData> makeCoarsestPrimitive(PrimitiveShape shape);
+// A shape at one detail, drawn from `radiiAway` times its bounding radius from the camera on.
+struct PrimitiveDetail {
+    MeshData mesh;
+    float radiiAway;
+};
+// The shape at full detail, then for round shapes coarser ones for objects far enough away
+// that nobody sees the difference, coarsest last.
+std::vector<PrimitiveDetail> makePrimitiveDetails(PrimitiveShape shape);
 
 } // namespace tw::render

@@ -102,18 +102,13 @@ const SceneRenderer::MeshDetails* SceneRenderer::mesh(Engine& engine, std::uint3
     }
     meshTried_[id] = true;
     const std::string& source = meshSource(id);
-    std::vector<MeshData> details; // full detail first
+    std::vector<PrimitiveDetail> details; // full detail first
     std::optional<MeshData> plainFull;
     std::string error;
     if (source.starts_with("shape:")) {
         const auto shape = primitiveShapeFromName(std::string_view(source).substr(6));
         if (shape.has_value()) {
-            details.push_back(makePrimitive(*shape));
-            for (auto coarser : {makeCoarsePrimitive(*shape), makeCoarsestPrimitive(*shape)}) {
-                if (coarser.has_value()) {
-                    details.push_back(std::move(*coarser));
-                }
-            }
+            details = makePrimitiveDetails(*shape);
             if (*shape == PrimitiveShape::Box) {
                 plainFull = makeFlatBox();
             }
@@ -126,7 +121,7 @@ const SceneRenderer::MeshDetails* SceneRenderer::mesh(Engine& engine, std::uint3
         if (json.is_discarded()) {
             error = "meshData is not JSON";
         } else if (meshFromJson(json, data, error)) {
-            details.push_back(std::move(data));
+            details.push_back({std::move(data), 0.0f});
         }
     }
     if (details.empty()) {
@@ -134,11 +129,13 @@ const SceneRenderer::MeshDetails* SceneRenderer::mesh(Engine& engine, std::uint3
         return nullptr;
     }
     auto set = std::make_unique<MeshDetails>();
-    for (std::size_t k = 0; k < details.size(); ++k) {
-        set->textured[k] = std::make_unique<GpuMesh>(details[k], GpuMesh::Use::Repeated);
+    for (std::size_t k = 0; k < details.size() && k < set->textured.size(); ++k) {
+        const MeshData& mesh = details[k].mesh;
+        set->textured[k] = std::make_unique<GpuMesh>(mesh, GpuMesh::Use::Repeated);
         const MeshData plain =
-            k == 0 && plainFull.has_value() ? *plainFull : withoutTextureCoordinates(details[k]);
+            k == 0 && plainFull.has_value() ? *plainFull : withoutTextureCoordinates(mesh);
         set->plain[k] = std::make_unique<GpuMesh>(plain, GpuMesh::Use::Repeated);
+        set->radiiAway[k] = details[k].radiiAway;
     }
     meshes_[id] = std::move(set);
     return meshes_[id].get();
@@ -188,12 +185,9 @@ void SceneRenderer::gather(Engine& engine) {
         const float scale =
             std::max({glm::length(glm::vec3(item.world[0])), glm::length(glm::vec3(item.world[1])),
                       glm::length(glm::vec3(item.world[2]))});
-        // Beyond the first an object spans less than about 30 pixels of a 720-pixel view,
-        // beyond the second less than about 12.
-        const float radiiAway[] = {30.0f, 75.0f};
         for (std::size_t k = 1; k < set.size() && set[k] != nullptr; ++k) {
             item.coarser[k - 1] = {set[k].get(),
-                                   radiiAway[k - 1] * item.mesh->boundingRadius() * scale};
+                                   details->radiiAway[k] * item.mesh->boundingRadius() * scale};
         }
         item.colour = toRgba8(r.color);
         item.layer = r.object().layer();

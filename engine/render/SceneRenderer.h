@@ -60,10 +60,13 @@ private:
         std::uint32_t revision = 0;
         std::uint64_t lastFrame = 0;
     };
-    // A mesh at full detail and the coarser ones it has, with texture coordinates and without.
+    // A mesh at full detail and the coarser ones it has, with texture coordinates and without,
+    // and where each takes over in bounding radii from the camera.
     struct MeshDetails {
-        std::array<std::unique_ptr<GpuMesh>, 3> textured;
-        std::array<std::unique_ptr<GpuMesh>, 3> plain;
+        static constexpr std::size_t kDetails = 1 + std::tuple_size_v<decltype(DrawItem::coarser)>;
+        std::array<std::unique_ptr<GpuMesh>, kDetails> textured;
+        std::array<std::unique_ptr<GpuMesh>, kDetails> plain;
+        std::array<float, kDetails> radiiAway{};
     };
     static std::vector<TerrainTile> terrainTiles(const Heightfield& field);
     const MeshDetails* mesh(Engine& engine, std::uint32_t id);

@@ -49,7 +49,8 @@ void expectOutwardShape(const ShapeCase& c, const MeshData& mesh, std::size_t le
         }
     }
     const Bounds bounds = mesh.bounds();
-    const float shortfall = level == 0 ? 1e-4f : 0.2f * c.halfSize.x;
+    // Four facets round fall short by 1 - cos 45°.
+    const float shortfall = level == 0 ? 1e-4f : 0.3f * c.halfSize.x;
     for (int axis = 0; axis < 3; ++axis) {
         EXPECT_LE(bounds.max[axis], c.halfSize[axis] + 1e-4f) << "axis " << axis;
         EXPECT_GE(bounds.max[axis], c.halfSize[axis] - shortfall) << "axis " << axis;
@@ -62,18 +63,16 @@ TEST_P(PrimitiveShapes, FaceOutwardsWithMatchingNormalsAndSize) {
     const ShapeCase& c = GetParam();
     const auto shape = primitiveShapeFromName(c.name);
     ASSERT_TRUE(shape.has_value());
-    const std::optional<MeshData> details[] = {makePrimitive(*shape), makeCoarsePrimitive(*shape),
-                                               makeCoarsestPrimitive(*shape)};
-    const bool round = details[1].has_value();
-    EXPECT_EQ(details[2].has_value(), round) << c.name;
-    for (std::size_t level = 0; level < 3; ++level) {
-        if (!details[level]) {
-            continue;
-        }
-        const MeshData& mesh = *details[level];
+    const std::vector<PrimitiveDetail> details = makePrimitiveDetails(*shape);
+    ASSERT_FALSE(details.empty());
+    EXPECT_EQ(details.front().radiiAway, 0.0f) << "full detail from the start";
+    const bool round = details.size() > 1;
+    for (std::size_t level = 0; level < details.size(); ++level) {
+        const MeshData& mesh = details[level].mesh;
         SCOPED_TRACE(std::string(c.name) + " detail " + std::to_string(level));
         if (level > 0) {
-            EXPECT_LT(mesh.indices.size(), details[level - 1]->indices.size());
+            EXPECT_LT(mesh.indices.size(), details[level - 1].mesh.indices.size());
+            EXPECT_GT(details[level].radiiAway, details[level - 1].radiiAway);
         }
         expectOutwardShape(c, mesh, level);
 

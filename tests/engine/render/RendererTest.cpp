@@ -255,7 +255,7 @@ TEST_F(RendererTest, EachCopyOfARepeatedMeshTakesItsOwnTransformAndColour) {
 }
 
 TEST_F(RendererTest, FarObjectsUseTheirCoarseMeshesFromTheirDistancesOn) {
-    GpuMesh coarse(makeCoarsePrimitive(PrimitiveShape::Sphere).value());
+    GpuMesh coarse(makeSphere(8, 6));
     GpuMesh coarsest(makeSphere(4, 3));
     for (float z : {5.0f, 20.0f, 40.0f, 60.0f, 90.0f}) {
         DrawItem item = boxAt({0, 0, z}, 1.0f, {255, 0, 0, 255});
