@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ColourTarget.h"
 #include "engine/core/Component.h"
 #include "engine/ui/UiRect.h"
 
@@ -11,7 +12,8 @@ class UiSystem;
 // Something a UI element draws in its rectangle. With `raycastTarget` it also catches pointer
 // events: a press on it goes to the button or toggle it belongs to (itself or an ancestor), and
 // to nothing beneath it, which is how a pop-up's backdrop keeps clicks off the menu below.
-class Graphic : public Component {
+// An animator's colour and alpha tracks fade `color`, under the button's tint.
+class Graphic : public Component, public ColourTarget {
 public:
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     bool raycastTarget = false;
@@ -19,6 +21,9 @@ public:
     // Colour as drawn: `color` tinted by the button or toggle that uses this as its look.
     Color drawColor() const { return color * tint_; }
     void setTint(const Color& tint) { tint_ = tint; }
+
+    Color animatedColour() const override { return color; }
+    void setAnimatedColour(const Color& colour) override { color = colour; }
 
     // `rect` and `scale` are in window pixels and pixels per reference unit.
     virtual void draw(UiDrawListBuilder& out, const UiRect& rect, float scale, UiSystem& ui) = 0;
