@@ -1,8 +1,10 @@
+#include "BenchRender.h"
 #include "BenchResources.h"
 #include "core/MConstants.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/harness/TempFolder.h"
+#include "engine/ui/UiSystem.h"
 #include "level/LevelRun.h"
 #include "level/LevelTypes.h"
 #include "services/ProcessServices.h"
@@ -69,5 +71,47 @@ void BM_AutopilotRun_Level1(benchmark::State& state) {
         benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AutopilotRun_Level1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// CPU time of one rendered 1280×720 frame of level 1 with its HUD, twenty seconds into an
+// autopilot run: the game's own picture, for comparison with the synthetic scene.
+void BM_RenderFrame_Level1(benchmark::State& state) {
+    tw::level::registerGameTypes();
+    const std::filesystem::path resources = tw::bench::resourceFolder();
+    if (resources.empty()) {
+        state.SkipWithError("no scenes folder: set TARNWHEEL_RESOURCE_DIR");
+        return;
+    }
+    tw::bench::RenderTarget target;
+    if (!target.open(state)) {
+        return;
+    }
+    tw::Log::setEnabled(false);
+    tw::TempFolder data;
+    tw::EngineConfig config;
+    config.dataFolder = data.path();
+    config.sceneFolder = resources / "scenes";
+    config.assetFolder = resources / "assets";
+    config.seed = 1;
+    tw::Engine engine(config);
+    tw::MConstants::CurrentLevelNumber = 1;
+    tw::MConstants::CurrentGameMode = tw::MConstants::GAME_MODES::LEVEL;
+    tw::createProcessServices(engine);
+    const tw::Status loaded = engine.scenes().loadNow(tw::MConstants::Env_1);
+    if (!loaded) {
+        tw::Log::setEnabled(true);
+        state.SkipWithError(loaded.message().c_str());
+        return;
+    }
+    tw::level::enableAutopilot(engine);
+    for (int frame = 0; frame < 1000; ++frame) {
+        engine.frame(0.02f);
+    }
+    target.renderer.setUiSource([](tw::Engine& e, int width, int height) {
+        return &tw::ui::buildUiFrame(e, width, height);
+    });
+    target.measure(state, engine);
+    tw::Log::setEnabled(true);
+}
+BENCHMARK(BM_RenderFrame_Level1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,13 +1,10 @@
+#include "BenchRender.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Framebuffer.h"
-#include "engine/render/GlApi.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/render/Terrain.h"
-#include "engine/window/Window.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -62,40 +59,16 @@ void buildScene(tw::Engine& engine) {
     cam.transform().lookAt({0.0f, 0.0f, 40.0f});
 }
 
-// CPU time of one rendered 1280×720 frame; the GL driver is waited for, so the frame is done.
+// CPU time of one rendered 1280×720 frame of the scene.
 void BM_RenderFrame_2kObjects(benchmark::State& state) {
-    tw::window::WindowOptions options;
-    options.width = 64;
-    options.height = 64;
-    options.hidden = true;
-    options.vsync = false;
-    std::string error;
-    auto window = tw::window::Window::open(options, error);
-    if (window == nullptr) {
-        state.SkipWithError(("no display to render on: " + error).c_str());
+    tw::bench::RenderTarget target;
+    if (!target.open(state)) {
         return;
     }
     tw::Engine engine;
     buildScene(engine);
     engine.frame(0.02f);
-    tw::render::SceneRenderer renderer;
-    tw::render::Framebuffer target;
-    if (!renderer.init(error) || !target.create(1280, 720, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    target.bind();
-    renderer.render(engine, 1280, 720); // builds the GPU meshes once
-    tw::render::gl.Finish();
-    for (auto _ : state) {
-        renderer.render(engine, 1280, 720);
-        tw::render::gl.Finish();
-    }
-    state.counters["draw_calls"] = renderer.stats().drawCalls;
-    state.counters["drawn_objects"] = renderer.stats().instances;
-    state.counters["triangles"] = renderer.stats().triangles;
-    state.counters["culled_objects"] = renderer.stats().culled;
-    tw::render::Framebuffer::bindDefault();
+    target.measure(state, engine);
 }
 BENCHMARK(BM_RenderFrame_2kObjects)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,8 @@
 #include "engine/render/ViewMath.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/trigonometric.hpp>
 
 namespace tw {
 
@@ -44,6 +46,13 @@ render::ViewParams Camera::view(int targetWidth, int targetHeight) const {
                                                       width / height, nearClip, farClip);
     v.position = transform().position();
     v.farClip = farClip;
+    if (orthographic) {
+        const float pixelsPerUnit = height / (2.0f * std::max(orthographicSize, 1e-3f));
+        v.detailDistance = render::kDetailReferencePixels / pixelsPerUnit;
+    } else {
+        const float halfAngle = glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)) * 0.5f;
+        v.detailScale = render::kDetailReferencePixels / (height / (2.0f * std::tan(halfAngle)));
+    }
     v.cullDistances = layerCullDistances;
     v.cullingMask = static_cast<std::uint32_t>(cullingMask);
     return v;

@@ -44,8 +44,9 @@ void RenderQueue::prepare(const ViewParams& view) {
             continue;
         }
         const GpuMesh* mesh = e.item.mesh;
+        const float detailDistance = view.detailDistanceAt(distance);
         for (const CoarserDetail& detail : e.item.coarser) {
-            if (detail.mesh == nullptr || distance <= detail.distance) {
+            if (detail.mesh == nullptr || detailDistance <= detail.distance) {
                 break;
             }
             mesh = detail.mesh;

@@ -48,7 +48,19 @@ struct ViewParams {
     float farClip = 1000.0f;
     LayerCullDistances cullDistances{};
     std::uint32_t cullingMask = 0xffffffffu; // layers this camera draws at all
+    // Coarser details switch at distances chosen for a 720-pixel-high, 60-degree view. A view
+    // that shows things larger or smaller multiplies real distances by `detailScale`; a
+    // parallel view shows everything at one size and uses `detailDistance` for all (when > 0).
+    float detailScale = 1.0f;
+    float detailDistance = 0.0f;
+
+    float detailDistanceAt(float distance) const {
+        return detailDistance > 0.0f ? detailDistance : distance * detailScale;
+    }
 };
+
+// The pixels a unit spans one unit away in the view details are chosen for: 720 / (2 tan 30°).
+inline constexpr float kDetailReferencePixels = 623.54f;
 
 // Per-instance data as the instance block holds it: the model matrix's top three rows (its
 // bottom row is always 0 0 0 1) and the colour.

@@ -61,8 +61,8 @@ std::vector<SceneRenderer::TerrainTile> SceneRenderer::terrainTiles(const Height
     constexpr int kCellsPerTile = 16;
     constexpr int kCoarsestStep = 16;
     // A coarser tile takes over where its height error looks smaller than about one and a half
-    // pixels of a 1080-pixel, 60-degree view.
-    constexpr float kDistancePerError = 600.0f;
+    // pixels in the view details are chosen for.
+    constexpr float kDistancePerError = kDetailReferencePixels / 1.5f;
     const float skirt = heightfieldSkirtDepth(field, kCellsPerTile, kCoarsestStep);
     std::vector<TerrainTile> tiles;
     for (const HeightfieldTileRange& range : heightfieldTileRanges(field, kCellsPerTile)) {

@@ -370,6 +370,38 @@ TEST_F(RenderComponents, OrthographicCameraShowsItsSizeAboveAndBelowTheCentre) {
     EXPECT_NEAR(side.x / side.w, 1.0f, 1e-4f) << "the viewport's own shape sets the width";
 }
 
+// Detail follows how large a view shows things: a taller picture or a narrower field shows an
+// object larger, as if nearer; a parallel view shows everything at one size.
+TEST_F(RenderComponents, CameraViewsScaleTheDistancesDetailIsChosenBy) {
+    Camera& camera = h.add<Camera>("Cam");
+    const struct {
+        int height;
+        float fieldOfView;
+        float viewHeight; // part of the target the camera covers
+        float expected;   // the detail distance of an object 40 units away
+    } cases[] = {
+        {720, 60.0f, 1.0f, 40.0f},
+        {1440, 60.0f, 1.0f, 20.0f},
+        {720, 60.0f, 0.5f, 80.0f},
+        {720, 30.0f, 1.0f, 40.0f * std::tan(glm::radians(15.0f)) / std::tan(glm::radians(30.0f))},
+    };
+    for (const auto& c : cases) {
+        camera.fieldOfView = c.fieldOfView;
+        camera.rect = {0.0f, 0.0f, 1.0f, c.viewHeight};
+        const render::ViewParams v = camera.view(c.height * 16 / 9, c.height);
+        EXPECT_NEAR(v.detailDistanceAt(40.0f), c.expected, 1e-3f)
+            << c.height << " px, " << c.fieldOfView << " degrees";
+    }
+    // The minimap: 140 units over a fifth of 720 pixels, about one pixel a unit, is detail as
+    // seen from 623 units away, near or far.
+    camera.orthographic = true;
+    camera.orthographicSize = 70.0f;
+    camera.rect = {0.0f, 0.0f, 0.2f, 0.2f};
+    const render::ViewParams map = camera.view(1280, 720);
+    EXPECT_NEAR(map.detailDistanceAt(5.0f), render::kDetailReferencePixels * 140.0f / 144.0f, 0.1f);
+    EXPECT_EQ(map.detailDistanceAt(500.0f), map.detailDistanceAt(5.0f));
+}
+
 TEST_F(RenderComponents, HeadlessScreenCaptureIsDroppedWithALogLine) {
     auto& captures = h->part<ScreenCapture>();
     captures.capture(h.dataFolder() / "shot.png", 4);

@@ -277,6 +277,24 @@ TEST_F(RendererTest, FarObjectsUseTheirCoarseMeshesFromTheirDistancesOn) {
     EXPECT_EQ(counts[0], 2u);
     EXPECT_EQ(counts[1], 2u); // at 40 and 60
     EXPECT_EQ(counts[2], 1u);
+
+    // A view showing things twice as large keeps full detail twice as far; a parallel view
+    // takes one detail distance for all, here that of the farthest level.
+    const auto picks = [&](const ViewParams& view) {
+        queue.prepare(view);
+        std::array<std::uint32_t, 3> n{};
+        for (const Batch& b : queue.batches()) {
+            n[b.mesh == sphere.get() ? 0 : b.mesh == &coarse ? 1 : 2] += b.instanceCount;
+        }
+        return n;
+    };
+    ViewParams large = v;
+    large.detailScale = 0.5f;
+    EXPECT_EQ(picks(large), (std::array<std::uint32_t, 3>{4, 1, 0}))
+        << "only the one at 90 passes the first switch";
+    ViewParams parallel = v;
+    parallel.detailDistance = 100.0f;
+    EXPECT_EQ(picks(parallel), (std::array<std::uint32_t, 3>{0, 3, 2}));
 }
 
 TEST_F(RendererTest, TransparentItemsBlendOverOpaqueOnes) {
