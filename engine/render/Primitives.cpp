@@ -234,9 +234,9 @@ MeshData makePrimitive(PrimitiveShape shape) {
 std::vector<PrimitiveDetail> makePrimitiveDetails(PrimitiveShape shape) {
     std::vector<PrimitiveDetail> details;
     details.push_back({makePrimitive(shape), 0.0f});
-    // Facets of at most about ten pixels of a 720-pixel, 60-degree view at each switch: 8
-    // segments from 30 bounding radii away (an object some 30 pixels across), 6 from 75, 4
-    // from 150.
+    // In a 720-pixel, 60-degree view an object 30 bounding radii away is about 40 pixels
+    // across, 75 radii about 17 and 150 about 8: 8, 6 and 4 facets round keep each facet
+    // within about 16 pixels from the switch on.
     const struct {
         int segments, sphereRings, capsuleRings;
         float radiiAway;
