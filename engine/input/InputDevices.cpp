@@ -13,7 +13,7 @@ namespace {
 constexpr float kDeadZone = 0.12f;
 constexpr float kWheelPerNotch = 0.1f;
 
-int mouseButton(Uint8 sdlButton) {
+int engineButton(Uint8 sdlButton) {
     switch (sdlButton) {
     case SDL_BUTTON_LEFT:
         return 0;
@@ -85,6 +85,71 @@ bool InputDevices::close(SDL_JoystickID instance) {
            }) > 0;
 }
 
+void InputDevices::mouseButton(const SDL_MouseButtonEvent& event, Input& input) {
+    const Vec2 at(static_cast<float>(event.x), static_cast<float>(event.y));
+    const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    input.setMousePosition(at);
+    const int button = engineButton(event.button);
+    if (button < 0) {
+        return;
+    }
+    if (down) {
+        input.pressMouseButton(button);
+    } else {
+        input.releaseMouseButton(button);
+    }
+    if (button != 0) {
+        return;
+    }
+    // Only a press the window saw is a touch: a release of one that began outside is no tap.
+    if (down) {
+        if (const auto id = fingers_.press(FingerIds::kMouse, input)) {
+            input.touchAt(*id, at);
+        }
+    } else if (const auto id = fingers_.release(FingerIds::kMouse)) {
+        input.touchAt(*id, at);
+        input.liftTouch(*id);
+    }
+}
+
+Vec2 InputDevices::windowPixels(Uint32 windowId) const {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (window == nullptr) {
+        // Some drivers name no window under the finger; the game has only one.
+        window = SDL_GetKeyboardFocus();
+    }
+    if (window == nullptr) {
+        return screenSize_;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSizeInPixels(window, &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+void InputDevices::finger(const SDL_TouchFingerEvent& event, Input& input) {
+    const FingerIds::Key key{event.touchId, event.fingerId};
+    const Vec2 at = Vec2(event.x, event.y) * windowPixels(event.windowID);
+    switch (event.type) {
+    case SDL_FINGERDOWN:
+        if (const auto id = fingers_.press(key, input)) {
+            input.touchAt(*id, at);
+        }
+        break;
+    case SDL_FINGERMOTION:
+        if (const auto id = fingers_.find(key)) {
+            input.touchAt(*id, at);
+        }
+        break;
+    default:
+        if (const auto id = fingers_.release(key)) {
+            input.touchAt(*id, at);
+            input.liftTouch(*id);
+        }
+        break;
+    }
+}
+
 bool InputDevices::handle(const SDL_Event& event, Input& input) {
     switch (event.type) {
     case SDL_KEYDOWN:
@@ -96,37 +161,29 @@ bool InputDevices::handle(const SDL_Event& event, Input& input) {
         input.releaseKey(keyName(event.key.keysym.sym));
         return true;
     case SDL_MOUSEMOTION: {
+        if (event.motion.which == SDL_TOUCH_MOUSEID) {
+            return true;
+        }
         const Vec2 at(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
         input.setMousePosition(at);
-        if ((event.motion.state & SDL_BUTTON_LMASK) != 0) {
-            input.touchAt(0, at);
+        if (const auto id = fingers_.find(FingerIds::kMouse)) {
+            input.touchAt(*id, at);
         }
         return true;
     }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        const Vec2 at(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-        input.setMousePosition(at);
-        const int button = mouseButton(event.button.button);
-        if (button < 0) {
-            return true;
-        }
-        // A release whose press the window never saw (it began outside) is no tap.
-        const bool wasHeld = input.mouseButton(button);
-        if (down) {
-            input.pressMouseButton(button);
-        } else {
-            input.releaseMouseButton(button);
-        }
-        if (button == 0 && (down || wasHeld)) {
-            input.touchAt(0, at);
-            if (!down) {
-                input.liftTouch(0);
-            }
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID) {
+            mouseButton(event.button, input);
         }
         return true;
-    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        if (event.tfinger.touchId != SDL_MOUSE_TOUCHID) {
+            finger(event.tfinger, input);
+        }
+        return true;
     case SDL_MOUSEWHEEL: {
         const float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
         input.addAxis("Mouse ScrollWheel", event.wheel.preciseY * sign * kWheelPerNotch);

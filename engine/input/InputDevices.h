@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/core/Math.h"
+#include "engine/input/FingerIds.h"
+
 #include <SDL.h>
 #include <string>
 #include <vector>
@@ -14,7 +17,10 @@ namespace tw::input {
 // - keys by their lower-case SDL names ("up", "left shift", "escape"); held keys repeating
 //   are not pressed again;
 // - the mouse: its position, its buttons (0 left, 1 right, 2 middle), and its left button with
-//   any drag as finger 0, as a phone's first touch;
+//   any drag as a touch (finger 0 when nothing else is on the screen);
+// - touch screens: every finger as a touch of its own, with the lowest free id (FingerIds), at
+//   window pixels. The mouse events SDL makes from fingers, and the finger events it makes from
+//   the mouse, are left out: each pointer arrives once;
 // - the wheel as the axis "Mouse ScrollWheel", 0.1 a notch, positive away from the user;
 // - game controllers under SDL's lower-case names: buttons ("a", "b", "start", ...), sticks
 //   ("leftx", "lefty", "rightx", "righty", -1..1, y up positive) and triggers ("lefttrigger",
@@ -33,12 +39,21 @@ public:
 
     std::size_t controllerCount() const { return controllers_.size(); }
 
+    // The window size in pixels that finger positions are scaled to when their event names no
+    // window SDL knows (synthetic events).
+    void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+
 private:
     void open(int deviceIndex);
     // False when no controller of that id was open.
     bool close(SDL_JoystickID instance);
+    void mouseButton(const SDL_MouseButtonEvent& event, Input& input);
+    void finger(const SDL_TouchFingerEvent& event, Input& input);
+    Vec2 windowPixels(Uint32 windowId) const;
 
     bool subsystem_ = false;
+    FingerIds fingers_;
+    Vec2 screenSize_{1280.0f, 720.0f};
     std::vector<SDL_GameController*> controllers_;
 };
 

@@ -28,9 +28,10 @@ class Selectable;
 class UiDrawListBuilder;
 
 // The engine's screen-space UI: lays out the canvases, builds what they draw, and sends the
-// fingers of the input state (the mouse's left button is finger 0) to the top-most button or
-// toggle under them, before the components' update of the same frame. A click is a press and
-// a release on the same interactable element.
+// fingers of the input state (the mouse's left button is one of them) to the top-most button or
+// toggle under them, before the components' update of the same frame. Each finger holds what it
+// landed on until it lifts, so two thumbs hold two buttons. A click is a press and a release on
+// the same interactable element.
 class UiSystem : public EnginePart {
 public:
     explicit UiSystem(Engine& engine);
