@@ -16,6 +16,30 @@
 
 namespace {
 
+// A fresh engine on its own data folder, set to play level 1.
+std::unique_ptr<tw::Engine> makeLevelEngine(const std::filesystem::path& resources,
+                                            const std::filesystem::path& data) {
+    tw::EngineConfig config;
+    config.dataFolder = data;
+    config.sceneFolder = resources / "scenes";
+    config.assetFolder = resources / "assets";
+    config.seed = 1;
+    auto engine = std::make_unique<tw::Engine>(config);
+    tw::MConstants::CurrentLevelNumber = 1;
+    tw::MConstants::CurrentGameMode = tw::MConstants::GAME_MODES::LEVEL;
+    return engine;
+}
+
+// As the game starts a level: the process-wide services, the level scene, then the autopilot.
+tw::Status startLevel(tw::Engine& engine) {
+    tw::createProcessServices(engine);
+    tw::Status loaded = engine.scenes().loadNow(tw::MConstants::Env_1);
+    if (loaded) {
+        tw::level::enableAutopilot(engine);
+    }
+    return loaded;
+}
+
 // One whole run of level 1 as `tarnwheel run --headless --level 1 --autopilot --until-result`
 // plays it: a fresh engine and save, the scene loaded, 50 frames a second until the result
 // screen opens. Reports game seconds played per wall second.
@@ -32,23 +56,14 @@ void BM_AutopilotRun_Level1(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         tw::TempFolder data;
-        tw::EngineConfig config;
-        config.dataFolder = data.path();
-        config.sceneFolder = resources / "scenes";
-        config.assetFolder = resources / "assets";
-        config.seed = 1;
-        auto engine = std::make_unique<tw::Engine>(config);
-        tw::MConstants::CurrentLevelNumber = 1;
-        tw::MConstants::CurrentGameMode = tw::MConstants::GAME_MODES::LEVEL;
+        auto engine = makeLevelEngine(resources, data.path());
         state.ResumeTiming();
 
-        tw::createProcessServices(*engine);
-        const tw::Status loaded = engine->scenes().loadNow(tw::MConstants::Env_1);
+        const tw::Status loaded = startLevel(*engine);
         if (!loaded) {
             state.SkipWithError(loaded.message().c_str());
             break;
         }
-        tw::level::enableAutopilot(*engine);
         const double before = engine->time().time();
         // Ten minutes of game time at most, in case a change leaves the level unfinished.
         for (int frame = 0; frame < 30000 && !tw::level::readRunResult(*engine).resultShown;
@@ -87,29 +102,20 @@ void BM_RenderFrame_Level1(benchmark::State& state) {
     }
     tw::Log::setEnabled(false);
     tw::TempFolder data;
-    tw::EngineConfig config;
-    config.dataFolder = data.path();
-    config.sceneFolder = resources / "scenes";
-    config.assetFolder = resources / "assets";
-    config.seed = 1;
-    tw::Engine engine(config);
-    tw::MConstants::CurrentLevelNumber = 1;
-    tw::MConstants::CurrentGameMode = tw::MConstants::GAME_MODES::LEVEL;
-    tw::createProcessServices(engine);
-    const tw::Status loaded = engine.scenes().loadNow(tw::MConstants::Env_1);
+    auto engine = makeLevelEngine(resources, data.path());
+    const tw::Status loaded = startLevel(*engine);
     if (!loaded) {
         tw::Log::setEnabled(true);
         state.SkipWithError(loaded.message().c_str());
         return;
     }
-    tw::level::enableAutopilot(engine);
     for (int frame = 0; frame < 1000; ++frame) {
-        engine.frame(0.02f);
+        engine->frame(0.02f);
     }
     target.renderer.setUiSource([](tw::Engine& e, int width, int height) {
         return &tw::ui::buildUiFrame(e, width, height);
     });
-    target.measure(state, engine);
+    target.measure(state, *engine);
     tw::Log::setEnabled(true);
 }
 BENCHMARK(BM_RenderFrame_Level1)->Unit(benchmark::kMillisecond);

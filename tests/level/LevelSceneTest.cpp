@@ -1,6 +1,7 @@
 #include "LevelTestScene.h"
 #include "core/MConstants.h"
 #include "engine/physics/ShapeColliders.h"
+#include "engine/ui/Image.h"
 #include "kits/vehicle/CarController.h"
 #include "level/CheckPoint.h"
 #include "level/Level.h"
@@ -8,6 +9,7 @@
 #include "level/LevelTerrain.h"
 #include "level/LevelsManager.h"
 #include "level/PlayerVehicleManager.h"
+#include "level/ReadyToGO.h"
 #include "level/TerrainShape.h"
 
 #include <algorithm>
@@ -156,6 +158,30 @@ TEST_F(LevelSceneTest, RoutesCrossTheRiverOnlyAtFords) {
     for (std::size_t f = 0; f < fordUse.size(); ++f) {
         EXPECT_EQ(fordUse[f], 1) << "ford " << f;
     }
+}
+
+// The HUD's flash, restarted at each countdown step and pick-up, fades out in 0.6 s and never
+// catches the touches meant for the buttons under it.
+TEST_F(LevelSceneTest, TheHudFlashFadesOutEachTimeItIsShown) {
+    Harness& h = scene_->harness();
+    auto* ready = h.engine().findObjectOfType<ReadyToGO>();
+    ASSERT_NE(ready, nullptr);
+    SceneObject* flash = ready->blackImage.get();
+    ASSERT_NE(flash, nullptr);
+    auto* image = flash->getComponent<ui::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->raycastTarget);
+    for (int shown = 0; shown < 2; ++shown) {
+        flash->setActive(false);
+        flash->setActive(true);
+        h.step();
+        EXPECT_NEAR(image->color.a, 0.35f, 0.02f);
+        h.runFor(0.28);
+        EXPECT_NEAR(image->color.a, 0.175f, 0.02f);
+        h.runFor(0.4);
+        EXPECT_EQ(image->color.a, 0.0f);
+    }
+    flash->setActive(false);
 }
 
 TEST_F(LevelSceneTest, TheVehicleTemplatesAreInTheGamesOrder) {
