@@ -1,5 +1,7 @@
 #include "engine/render/Primitives.h"
 
+#include "engine/render/ViewMath.h"
+
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <numbers>
@@ -234,27 +236,26 @@ MeshData makePrimitive(PrimitiveShape shape) {
 std::vector<PrimitiveDetail> makePrimitiveDetails(PrimitiveShape shape) {
     std::vector<PrimitiveDetail> details;
     details.push_back({makePrimitive(shape), 0.0f});
-    // In a 720-pixel, 60-degree view an object 30 bounding radii away is about 40 pixels
-    // across, 75 radii about 17 and 150 about 8: 8, 6 and 4 facets round keep each facet
-    // within about 16 pixels from the switch on.
+    if (shape == PrimitiveShape::Box || shape == PrimitiveShape::Plane) {
+        return details;
+    }
+    // With n facets round, the outline falls short of the circle by r (1 - cos(180° / n)); a
+    // detail takes over where that looks small enough. Distances count in bounding radii (half
+    // the box round the shape), of which the round part's radius of 0.5 is a fraction.
+    const float boundingRadius = makePrimitive(shape).bounds().radius();
     const struct {
         int segments, sphereRings, capsuleRings;
-        float radiiAway;
-    } coarser[] = {{8, 6, 3, 30.0f}, {6, 4, 2, 75.0f}, {4, 3, 1, 150.0f}};
+    } coarser[] = {{8, 6, 3}, {6, 4, 2}, {4, 3, 1}};
     for (const auto& c : coarser) {
-        switch (shape) {
-        case PrimitiveShape::Sphere:
-            details.push_back({makeSphere(c.segments, c.sphereRings), c.radiiAway});
-            break;
-        case PrimitiveShape::Cylinder:
-            details.push_back({makeCylinder(c.segments), c.radiiAway});
-            break;
-        case PrimitiveShape::Capsule:
-            details.push_back({makeCapsule(c.segments, c.capsuleRings), c.radiiAway});
-            break;
-        case PrimitiveShape::Box:
-        case PrimitiveShape::Plane:
-            break;
+        const float shortfall =
+            0.5f * (1.0f - std::cos(kPi / static_cast<float>(c.segments))) / boundingRadius;
+        const float radiiAway = shortfall * kDetailReferencePixels / kDetailPixelError;
+        if (shape == PrimitiveShape::Sphere) {
+            details.push_back({makeSphere(c.segments, c.sphereRings), radiiAway});
+        } else if (shape == PrimitiveShape::Cylinder) {
+            details.push_back({makeCylinder(c.segments), radiiAway});
+        } else {
+            details.push_back({makeCapsule(c.segments, c.capsuleRings), radiiAway});
         }
     }
     return details;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/Culling.h"
+#include "engine/render/ViewMath.h"
 
 #include <array>
 #include <cstdint>
@@ -58,9 +59,6 @@ struct ViewParams {
         return detailDistance > 0.0f ? detailDistance : distance * detailScale;
     }
 };
-
-// The pixels a unit spans one unit away in the view details are chosen for: 720 / (2 tan 30°).
-inline constexpr float kDetailReferencePixels = 623.54f;
 
 // Per-instance data as the instance block holds it: the model matrix's top three rows (its
 // bottom row is always 0 0 0 1) and the colour.

@@ -60,9 +60,8 @@ std::vector<SceneRenderer::TerrainTile> SceneRenderer::terrainTiles(const Height
     // Small tiles let the detail fall off soon behind the camera's near ground.
     constexpr int kCellsPerTile = 16;
     constexpr int kCoarsestStep = 16;
-    // A coarser tile takes over where its height error looks smaller than about one and a half
-    // pixels in the view details are chosen for.
-    constexpr float kDistancePerError = kDetailReferencePixels / 1.5f;
+    // A coarser tile takes over where its height error looks small enough.
+    constexpr float kDistancePerError = kDetailReferencePixels / kDetailPixelError;
     const float skirt = heightfieldSkirtDepth(field, kCellsPerTile, kCoarsestStep);
     std::vector<TerrainTile> tiles;
     for (const HeightfieldTileRange& range : heightfieldTileRanges(field, kCellsPerTile)) {

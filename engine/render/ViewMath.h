@@ -9,6 +9,13 @@ namespace tw::render {
 // Seen through such a camera, a triangle whose corners a, b, c give cross(b - a, c - a)
 // towards the viewer winds clockwise on screen, so clockwise is the front face.
 
+// Details are chosen as a 720-pixel-high, 60-degree view shows things: there a unit one unit
+// away spans 720 / (2 tan 30°) pixels.
+inline constexpr float kDetailReferencePixels = 623.54f;
+// Coarser details stray from the full ones by less than about this many pixels where they are
+// drawn.
+inline constexpr float kDetailPixelError = 1.5f;
+
 // World-to-camera for a camera placed by `cameraWorld`; its scale is ignored.
 glm::mat4 viewFromWorld(const glm::mat4& cameraWorld);
 // A camera at `eye` looking at `target`.
