@@ -63,22 +63,22 @@ glm::vec3 sphereNormal(int ring, int rings, glm::vec3 d) {
     return {d.x * std::sin(polar), std::cos(polar), d.z * std::sin(polar)};
 }
 
+// A flat cap as a fan from its first rim corner: no middle corner, two triangles fewer.
 void addDisc(MeshData& mesh, float y, float radius, int segments, bool facingUp) {
     const glm::vec3 normal{0.0f, facingUp ? 1.0f : -1.0f, 0.0f};
-    const auto centre = static_cast<std::uint32_t>(mesh.vertices.size());
-    mesh.vertices.push_back({{0.0f, y, 0.0f}, normal, {0.5f, 0.5f}});
-    for (int s = 0; s <= segments; ++s) {
+    const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
+    for (int s = 0; s < segments; ++s) {
         const glm::vec3 d = around(s, segments);
         mesh.vertices.push_back({d * radius + glm::vec3(0.0f, y, 0.0f),
                                  normal,
                                  {0.5f + d.x * 0.5f, 0.5f - d.z * 0.5f}});
     }
-    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
-        const std::uint32_t a = centre + 1 + s;
+    for (std::uint32_t s = 1; s + 1 < static_cast<std::uint32_t>(segments); ++s) {
+        const std::uint32_t a = first + s;
         if (facingUp) {
-            mesh.indices.insert(mesh.indices.end(), {centre, a, a + 1});
+            mesh.indices.insert(mesh.indices.end(), {first, a, a + 1});
         } else {
-            mesh.indices.insert(mesh.indices.end(), {centre, a + 1, a});
+            mesh.indices.insert(mesh.indices.end(), {first, a + 1, a});
         }
     }
 }
@@ -245,7 +245,7 @@ std::vector<PrimitiveDetail> makePrimitiveDetails(PrimitiveShape shape) {
     const float boundingRadius = makePrimitive(shape).bounds().radius();
     const struct {
         int segments, sphereRings, capsuleRings;
-    } coarser[] = {{8, 6, 3}, {6, 4, 2}, {4, 3, 1}};
+    } coarser[] = {{8, 6, 3}, {6, 4, 2}, {4, 2, 1}};
     for (const auto& c : coarser) {
         const float shortfall =
             0.5f * (1.0f - std::cos(kPi / static_cast<float>(c.segments))) / boundingRadius;
