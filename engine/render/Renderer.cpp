@@ -38,9 +38,11 @@ Renderer::~Renderer() {
 bool Renderer::init(std::string& error) {
     const bool es = glIsEs();
     for (const bool flat : {false, true}) {
-        if (!buildLit(lit_[flat ? 1 : 0], flat, es, error)) {
-            error = "surface shader: " + error;
-            return false;
+        for (const bool textured : {false, true}) {
+            if (!buildLit(litProgram(flat, textured), flat, textured, es, error)) {
+                error = "surface shader: " + error;
+                return false;
+            }
         }
     }
     if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, es, error)) {
@@ -93,8 +95,10 @@ bool Renderer::init(std::string& error) {
     return true;
 }
 
-bool Renderer::buildLit(LitProgram& lit, bool flat, bool es, std::string& error) {
-    const std::string define = flat ? "#define FLAT flat\n" : "#define FLAT\n";
+bool Renderer::buildLit(LitProgram& lit, bool flat, bool textured, bool es, std::string& error) {
+    const std::string define = std::string(flat ? "#define FLAT flat\n#define FLAT_SHADED 1\n"
+                                                : "#define FLAT\n#define FLAT_SHADED 0\n") +
+                               (textured ? "#define TEXTURED 1\n" : "#define TEXTURED 0\n");
     ShaderProgram& p = lit.program;
     if (!p.build(define + shaders::kLitVertex, define + shaders::kLitFragment, es, error)) {
         return false;
@@ -214,19 +218,21 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
     const glm::mat4 viewProjection = target.view.projection * target.view.view;
     const glm::vec3 toLight = -glm::normalize(lighting.sun.direction);
     const glm::vec3 light = lighting.sun.colour * lighting.sun.intensity;
-    for (const LitProgram& lit : lit_) {
-        gl.UseProgram(lit.program.id());
-        gl.UniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        gl.Uniform3f(lit.cameraPosition, target.view.position.x, target.view.position.y,
-                     target.view.position.z);
-        gl.Uniform1i(lit.texture, 0);
-        gl.Uniform3f(lit.lightDirection, toLight.x, toLight.y, toLight.z);
-        gl.Uniform3f(lit.lightColour, light.r, light.g, light.b);
-        gl.Uniform3f(lit.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
-        gl.Uniform3f(lit.fogRange, lighting.fog.start, lighting.fog.end,
-                     lighting.fog.enabled ? 1.0f : 0.0f);
-        gl.Uniform3f(lit.fogColour, lighting.fog.colour.r, lighting.fog.colour.g,
-                     lighting.fog.colour.b);
+    for (const auto& row : lit_) {
+        for (const LitProgram& lit : row) {
+            gl.UseProgram(lit.program.id());
+            gl.UniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            gl.Uniform3f(lit.cameraPosition, target.view.position.x, target.view.position.y,
+                         target.view.position.z);
+            gl.Uniform1i(lit.texture, 0);
+            gl.Uniform3f(lit.lightDirection, toLight.x, toLight.y, toLight.z);
+            gl.Uniform3f(lit.lightColour, light.r, light.g, light.b);
+            gl.Uniform3f(lit.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+            gl.Uniform3f(lit.fogRange, lighting.fog.start, lighting.fog.end,
+                         lighting.fog.enabled ? 1.0f : 0.0f);
+            gl.Uniform3f(lit.fogColour, lighting.fog.colour.r, lighting.fog.colour.g,
+                         lighting.fog.colour.b);
+        }
     }
     const LitProgram* boundProgram = nullptr;
     gl.ActiveTexture(GL_TEXTURE0);
@@ -241,7 +247,6 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
     bool blending = false;
     gl.Disable(GL_BLEND);
     gl.DepthMask(GL_TRUE);
-    gl.BindTexture(GL_TEXTURE_2D, white_->id());
     for (const Draw& draw : draws_) {
         const Batch& batch = *draw.batch;
         if (batch.transparent != blending) {
@@ -255,16 +260,15 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
         if (batch.mesh != boundMesh) {
             boundMesh = batch.mesh;
             gl.BindVertexArray(boundMesh->vertexArray());
-            const LitProgram* program = &lit_[boundMesh->flatShaded() ? 1 : 0];
-            if (program != boundProgram) {
-                boundProgram = program;
-                gl.UseProgram(program->program.id());
-            }
         }
-        if (batch.texture != boundTexture) {
+        const LitProgram* program = &litProgram(boundMesh->flatShaded(), batch.texture != nullptr);
+        if (program != boundProgram) {
+            boundProgram = program;
+            gl.UseProgram(program->program.id());
+        }
+        if (batch.texture != nullptr && batch.texture != boundTexture) {
             boundTexture = batch.texture;
-            gl.BindTexture(GL_TEXTURE_2D,
-                           boundTexture != nullptr ? boundTexture->id() : white_->id());
+            gl.BindTexture(GL_TEXTURE_2D, boundTexture->id());
         }
         gl.BindBufferRange(GL_UNIFORM_BUFFER, kInstanceBlockBinding, instances_.id(),
                            static_cast<GLintptr>(draw.offset),

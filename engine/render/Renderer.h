@@ -86,15 +86,18 @@ private:
     void drawBatches(const ViewTarget& target, const RenderQueue& queue, const Lighting& lighting);
     void drawParticles(const ViewTarget& target, std::vector<ParticleInstance>& particles);
 
-    // The surface shader and its uniforms, smooth and flat shaded.
+    // The surface shader and its uniforms, smooth or flat shaded, with a texture or without.
     struct LitProgram {
         ShaderProgram program;
         GLint viewProjection = -1, cameraPosition = -1, texture = -1, lightDirection = -1,
               lightColour = -1, ambient = -1, fogRange = -1, fogColour = -1;
     };
-    static bool buildLit(LitProgram& lit, bool flat, bool es, std::string& error);
+    static bool buildLit(LitProgram& lit, bool flat, bool textured, bool es, std::string& error);
+    LitProgram& litProgram(bool flat, bool textured) {
+        return lit_[flat ? 1 : 0][textured ? 1 : 0];
+    }
 
-    LitProgram lit_[2];
+    LitProgram lit_[2][2];
     ShaderProgram sky_;
     ShaderProgram particle_;
     struct SkyUniforms {

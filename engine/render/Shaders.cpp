@@ -3,9 +3,12 @@
 namespace tw::render::shaders {
 
 // Lit per vertex: the software renderer pays for every value passed to the fragments, and
-// the game's low-poly shapes look the same lit at their corners. FLAT is defined empty, or as
-// `flat` for meshes whose triangles take their last corner's colour.
+// the game's low-poly shapes look the same lit at their corners. Each variant defines FLAT as
+// `flat` (triangles take their last corner's colour) or empty, and TEXTURED as 1 or 0. Without
+// a texture the fog is mixed in at the corners, one value less for each triangle to carry,
+// except where a flat colour would make it step from triangle to triangle.
 const char* const kLitVertex = R"(
+#define FOG_APART (TEXTURED == 1 || FLAT_SHADED == 1)
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -21,9 +24,14 @@ uniform vec3 uLightDirection; // towards the light
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
 uniform vec3 uFogRange; // start, end, 1 when fog is on
+uniform vec3 uFogColour;
+#if TEXTURED == 1
 out vec2 vUv;
+#endif
 FLAT out vec4 vColour;
+#if FOG_APART
 out float vFog;
+#endif
 void main() {
     int i = int(aCopy) * 4;
     vec4 r0 = uInstances[i];
@@ -38,27 +46,48 @@ void main() {
     vec3 n = normalize(vec3(dot(r0.xyz, m), dot(r1.xyz, m), dot(r2.xyz, m)));
     float diffuse = max(dot(n, uLightDirection), 0.0);
     vec4 base = aColour * uInstances[i + 3];
-    vColour = vec4(base.rgb * (uAmbient + uLightColour * diffuse), base.a);
-    vUv = aUv;
-    vFog = 0.0;
+    vec4 lit = vec4(base.rgb * (uAmbient + uLightColour * diffuse), base.a);
+    float fog = 0.0;
     if (uFogRange.z > 0.5) {
-        vFog = clamp((length(uCameraPosition - world) - uFogRange.x) /
-                         max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        fog = clamp((length(uCameraPosition - world) - uFogRange.x) /
+                        max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     }
+#if TEXTURED == 1
+    vUv = aUv;
+#endif
+#if FOG_APART
+    vColour = lit;
+    vFog = fog;
+#else
+    vColour = vec4(mix(lit.rgb, uFogColour, fog), lit.a);
+#endif
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
 const char* const kLitFragment = R"(
+#define FOG_APART (TEXTURED == 1 || FLAT_SHADED == 1)
+#if TEXTURED == 1
 in vec2 vUv;
-FLAT in vec4 vColour;
-in float vFog;
 uniform sampler2D uTexture;
+#endif
+FLAT in vec4 vColour;
+#if FOG_APART
+in float vFog;
+#endif
 uniform vec3 uFogColour;
 layout(location = 0) out vec4 outColour;
 void main() {
+#if TEXTURED == 1
     vec4 c = texture(uTexture, vUv) * vColour;
+#else
+    vec4 c = vColour;
+#endif
+#if FOG_APART
     outColour = vec4(mix(c.rgb, uFogColour, vFog), c.a);
+#else
+    outColour = c;
+#endif
 }
 )";
 
