@@ -23,7 +23,6 @@ const void* offsetOf(std::size_t bytes) {
 GpuMesh::GpuMesh(const MeshData& data, Use use) : use_(use) {
     gl.GenVertexArrays(1, &vao_);
     gl.GenBuffers(1, &vertexBuffer_);
-    gl.GenBuffers(1, &copyBuffer_);
     gl.GenBuffers(1, &indexBuffer_);
     gl.BindVertexArray(vao_);
     gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -40,9 +39,6 @@ GpuMesh::GpuMesh(const MeshData& data, Use use) : use_(use) {
     gl.EnableVertexAttribArray(kAttribColour);
     gl.VertexAttribPointer(kAttribColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                            offsetOf(offsetof(Vertex, colour)));
-    gl.BindBuffer(GL_ARRAY_BUFFER, copyBuffer_);
-    gl.EnableVertexAttribArray(kAttribCopy);
-    gl.VertexAttribPointer(kAttribCopy, 1, GL_UNSIGNED_BYTE, GL_FALSE, 1, nullptr);
     // The element buffer binding belongs to the vertex array, so bind it while ours is bound.
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     gl.BindVertexArray(0);
@@ -55,21 +51,20 @@ GpuMesh::~GpuMesh() {
 
 GpuMesh::GpuMesh(GpuMesh&& other) noexcept
     : vao_(std::exchange(other.vao_, 0)), vertexBuffer_(std::exchange(other.vertexBuffer_, 0)),
-      copyBuffer_(std::exchange(other.copyBuffer_, 0)),
       indexBuffer_(std::exchange(other.indexBuffer_, 0)),
       indexCount_(std::exchange(other.indexCount_, 0)), copies_(other.copies_),
-      flatShaded_(other.flatShaded_), use_(other.use_), bounds_(other.bounds_),
-      radius_(other.radius_) {}
+      verticesPerCopy_(other.verticesPerCopy_), flatShaded_(other.flatShaded_), use_(other.use_),
+      bounds_(other.bounds_), radius_(other.radius_) {}
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
     if (this != &other) {
         release();
         vao_ = std::exchange(other.vao_, 0);
         vertexBuffer_ = std::exchange(other.vertexBuffer_, 0);
-        copyBuffer_ = std::exchange(other.copyBuffer_, 0);
         indexBuffer_ = std::exchange(other.indexBuffer_, 0);
         indexCount_ = std::exchange(other.indexCount_, 0);
         copies_ = other.copies_;
+        verticesPerCopy_ = other.verticesPerCopy_;
         flatShaded_ = other.flatShaded_;
         use_ = other.use_;
         bounds_ = other.bounds_;
@@ -84,16 +79,12 @@ void GpuMesh::upload(const MeshData& data) {
                                                  kMaxCopiesPerDraw)
                                     : 1;
     std::vector<Vertex> vertices;
-    std::vector<std::uint8_t> copyNumbers;
     std::vector<std::uint32_t> indices;
     vertices.reserve(data.vertices.size() * static_cast<std::size_t>(copies_));
-    copyNumbers.reserve(vertices.capacity());
     indices.reserve(data.indices.size() * static_cast<std::size_t>(copies_));
     for (int copy = 0; copy < copies_; ++copy) {
         const auto base = static_cast<std::uint32_t>(vertices.size());
         vertices.insert(vertices.end(), data.vertices.begin(), data.vertices.end());
-        copyNumbers.insert(copyNumbers.end(), data.vertices.size(),
-                           static_cast<std::uint8_t>(copy));
         for (const std::uint32_t index : data.indices) {
             indices.push_back(base + index);
         }
@@ -103,14 +94,12 @@ void GpuMesh::upload(const MeshData& data) {
     gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                   vertices.data(), usage);
-    gl.BindBuffer(GL_ARRAY_BUFFER, copyBuffer_);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copyNumbers.size()), copyNumbers.data(),
-                  usage);
     gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
                   static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
                   usage);
     gl.BindVertexArray(0);
     indexCount_ = static_cast<GLsizei>(data.indices.size());
+    verticesPerCopy_ = std::max(vertexCount, 1);
     flatShaded_ = data.flatShaded;
     bounds_ = data.bounds();
     radius_ = bounds_.radius();
@@ -120,9 +109,8 @@ void GpuMesh::release() {
     if (vao_ != 0) {
         gl.DeleteVertexArrays(1, &vao_);
         gl.DeleteBuffers(1, &vertexBuffer_);
-        gl.DeleteBuffers(1, &copyBuffer_);
         gl.DeleteBuffers(1, &indexBuffer_);
-        vao_ = vertexBuffer_ = copyBuffer_ = indexBuffer_ = 0;
+        vao_ = vertexBuffer_ = indexBuffer_ = 0;
     }
 }
 

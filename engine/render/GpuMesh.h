@@ -12,7 +12,6 @@ enum AttributeSlot : GLuint {
     kAttribNormal = 1,
     kAttribUv = 2,
     kAttribColour = 3,
-    kAttribCopy = 4, // which of the mesh's copies a vertex belongs to
 };
 
 // The most copies one draw places: the instance block holds that many transforms.
@@ -22,7 +21,7 @@ inline constexpr int kMaxCopiesPerDraw = 256;
 // once; dynamic ones (skid strips) are refilled with `upload` as they change.
 //
 // A mesh drawn many times (`Use::Repeated`: props, barrels, soldiers) holds several copies of
-// itself, each vertex numbered with its copy, so one draw places up to `copies()` instances
+// itself one after another, so one draw places up to `copies()` instances
 // with their transforms read from the instance block. The software renderer runs its whole
 // vertex pipeline once per hardware instance, which costs more than the few triangles of a
 // crate; copies drawn as one list are one pass.
@@ -44,6 +43,8 @@ public:
     // Indices of one copy; the first n copies are the first n × indexCount() indices.
     GLsizei indexCount() const { return indexCount_; }
     int copies() const { return copies_; }
+    // Vertices of one copy: the shader finds a vertex's copy by dividing its number by this.
+    GLint verticesPerCopy() const { return verticesPerCopy_; }
     bool flatShaded() const { return flatShaded_; }
     const Bounds& bounds() const { return bounds_; }
     float boundingRadius() const { return radius_; }
@@ -53,10 +54,10 @@ private:
 
     GLuint vao_ = 0;
     GLuint vertexBuffer_ = 0;
-    GLuint copyBuffer_ = 0;
     GLuint indexBuffer_ = 0;
     GLsizei indexCount_ = 0;
     int copies_ = 1;
+    GLint verticesPerCopy_ = 1;
     bool flatShaded_ = false;
     Use use_ = Use::Static;
     Bounds bounds_;

@@ -109,6 +109,7 @@ bool Renderer::buildLit(LitProgram& lit, bool flat, bool textured, bool es, std:
         return false;
     }
     gl.UniformBlockBinding(p.id(), block, kInstanceBlockBinding);
+    lit.verticesPerCopy = p.uniform("uVerticesPerCopy");
     lit.viewProjection = p.uniform("uViewProjection");
     lit.cameraPosition = p.uniform("uCameraPosition");
     lit.texture = p.uniform("uTexture");
@@ -257,14 +258,18 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
                 gl.DepthMask(GL_FALSE);
             }
         }
-        if (batch.mesh != boundMesh) {
+        const bool meshChanged = batch.mesh != boundMesh;
+        if (meshChanged) {
             boundMesh = batch.mesh;
             gl.BindVertexArray(boundMesh->vertexArray());
         }
         const LitProgram* program = &litProgram(boundMesh->flatShaded(), batch.texture != nullptr);
-        if (program != boundProgram) {
-            boundProgram = program;
-            gl.UseProgram(program->program.id());
+        if (program != boundProgram || meshChanged) {
+            if (program != boundProgram) {
+                boundProgram = program;
+                gl.UseProgram(program->program.id());
+            }
+            gl.Uniform1i(program->verticesPerCopy, boundMesh->verticesPerCopy());
         }
         if (batch.texture != nullptr && batch.texture != boundTexture) {
             boundTexture = batch.texture;

@@ -89,8 +89,8 @@ private:
     // The surface shader and its uniforms, smooth or flat shaded, with a texture or without.
     struct LitProgram {
         ShaderProgram program;
-        GLint viewProjection = -1, cameraPosition = -1, texture = -1, lightDirection = -1,
-              lightColour = -1, ambient = -1, fogRange = -1, fogColour = -1;
+        GLint verticesPerCopy = -1, viewProjection = -1, cameraPosition = -1, texture = -1,
+              lightDirection = -1, lightColour = -1, ambient = -1, fogRange = -1, fogColour = -1;
     };
     static bool buildLit(LitProgram& lit, bool flat, bool textured, bool es, std::string& error);
     LitProgram& litProgram(bool flat, bool textured) {

@@ -13,11 +13,11 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColour;
-layout(location = 4) in float aCopy;
 // Per copy: the model matrix's top three rows, then the colour.
 layout(std140) uniform Instances {
     vec4 uInstances[1024];
 };
+uniform int uVerticesPerCopy; // the copies of a mesh follow one another
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection; // towards the light
@@ -33,7 +33,7 @@ FLAT out vec4 vColour;
 out float vFog;
 #endif
 void main() {
-    int i = int(aCopy) * 4;
+    int i = gl_VertexID / uVerticesPerCopy * 4;
     vec4 r0 = uInstances[i];
     vec4 r1 = uInstances[i + 1];
     vec4 r2 = uInstances[i + 2];
