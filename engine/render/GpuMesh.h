@@ -21,10 +21,10 @@ inline constexpr int kMaxCopiesPerDraw = 256;
 // once; dynamic ones (skid strips) are refilled with `upload` as they change.
 //
 // A mesh drawn many times (`Use::Repeated`: props, barrels, soldiers) holds several copies of
-// itself one after another, so one draw places up to `copies()` instances
-// with their transforms read from the instance block. The software renderer runs its whole
-// vertex pipeline once per hardware instance, which costs more than the few triangles of a
-// crate; copies drawn as one list are one pass.
+// itself one after another, so one draw places up to `copies()` instances with their
+// transforms read from the instance block. The software renderer runs its whole vertex
+// pipeline once per hardware instance, which costs more than the few triangles of a crate;
+// copies drawn as one list are one pass.
 class GpuMesh {
 public:
     enum class Use { Static, Dynamic, Repeated };

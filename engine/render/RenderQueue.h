@@ -68,7 +68,8 @@ struct InstanceData {
 };
 static_assert(sizeof(InstanceData) == 64, "four vec4s of a std140 array");
 
-// Consecutive instances that share a mesh and a texture: one instanced draw call.
+// Consecutive instances that share a mesh and a texture: as few draws as the mesh's copies
+// allow.
 struct Batch {
     const GpuMesh* mesh = nullptr;
     const Texture* texture = nullptr;
