@@ -79,7 +79,7 @@ struct Batch {
 };
 
 // Collects the frame's draw items once, then for each camera culls them (frustum, layer mask,
-// per-layer distance) and groups what is left into as few instanced draws as possible:
+// per-layer distance) and groups what is left into as few batches as possible:
 // opaque items by mesh and texture, transparent ones back to front.
 class RenderQueue {
 public:
