@@ -202,20 +202,8 @@ void PlayerVehicleManager::switchVehicle(kits::CarController& vehicle) {
             car->object().setActive(false);
         }
     }
-    if (kits::Follow* follower = PlayerFollower.get()) {
-        follower->SetTarget(&vehicle.object());
-        follower->setEnabled(true);
-    }
-    vehicle.canControl = true;
-    if (auto* camera = engine().findObjectOfType<kits::DrivingCamera>()) {
-        camera->setPlayerCar(&vehicle);
-    }
+    takeControl(vehicle);
     vehicle.object().setActive(true);
-    if (kits::MiniMap* map = miniMap.get()) {
-        map->SetTarget(&vehicle.object());
-    }
-    vehicle_ = vehicle;
-    haveLastSeen_ = false;
 }
 
 void PlayerVehicleManager::ResetCar() {

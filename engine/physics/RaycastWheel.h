@@ -38,7 +38,8 @@ struct WheelSettings {
     WheelFriction sidewaysFriction{1.0f, 0.75f, 1.0f};
 };
 
-struct WheelContact {
+// Where a grounded wheel touches and how its tyre slips there.
+struct WheelGround {
     Vec3 point{0.0f};
     Vec3 normal{0.0f};
     Vec3 forwardDir{0.0f};
@@ -46,6 +47,9 @@ struct WheelContact {
     float force = 0.0f;        // suspension load, newtons
     float forwardSlip = 0.0f;  // tyre surface speed minus ground speed along forwardDir, m/s
     float sidewaysSlip = 0.0f; // ground speed across the tyre, m/s
+};
+
+struct WheelContact : WheelGround {
     PhysicsCollider* collider = nullptr;
 };
 

@@ -99,13 +99,7 @@ bool WheelCollider::groundContact(WheelHit& hit) const {
         hit = WheelHit{};
         return false;
     }
-    hit.point = contact.point;
-    hit.normal = contact.normal;
-    hit.forwardDir = contact.forwardDir;
-    hit.sidewaysDir = contact.sidewaysDir;
-    hit.force = contact.force;
-    hit.forwardSlip = contact.forwardSlip;
-    hit.sidewaysSlip = contact.sidewaysSlip;
+    static_cast<WheelGround&>(hit) = contact;
     hit.collider = contact.collider != nullptr ? contact.collider->owner() : nullptr;
     return true;
 }

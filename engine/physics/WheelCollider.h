@@ -21,14 +21,7 @@ struct SuspensionSpring {
 };
 
 // What a grounded wheel stands on.
-struct WheelHit {
-    Vec3 point{0.0f};
-    Vec3 normal{0.0f};
-    Vec3 forwardDir{0.0f};
-    Vec3 sidewaysDir{0.0f};
-    float force = 0.0f;        // suspension load, newtons
-    float forwardSlip = 0.0f;  // tyre surface speed minus ground speed along forwardDir, m/s
-    float sidewaysSlip = 0.0f; // ground speed across the tyre, m/s
+struct WheelHit : WheelGround {
     Collider* collider = nullptr;
 };
 

@@ -163,20 +163,23 @@ float heightfieldTileError(const Heightfield& field, const HeightfieldTileRange&
     return error;
 }
 
-float heightfieldSkirtDepth(const Heightfield& field, int cellsPerTile, int coarsestStep) {
-    float error = 0.0f;
-    for (const HeightfieldTileRange& range : heightfieldTileRanges(field, cellsPerTile)) {
-        for (int step = 2; step <= coarsestStep; step *= 2) {
-            if ((range.c1 - range.c0) % step != 0 || (range.r1 - range.r0) % step != 0) {
-                break;
-            }
-            error = std::max(error, heightfieldTileError(field, range, step));
+std::vector<float> heightfieldTileErrors(const Heightfield& field, const HeightfieldTileRange& tile,
+                                         int coarsestStep) {
+    std::vector<float> errors;
+    for (int step = 2; step <= coarsestStep; step *= 2) {
+        if ((tile.c1 - tile.c0) % step != 0 || (tile.r1 - tile.r0) % step != 0) {
+            break;
         }
+        errors.push_back(heightfieldTileError(field, tile, step));
     }
+    return errors;
+}
+
+float heightfieldSkirtDepth(const Heightfield& field, float largestError) {
     // A little more, so a crack's edge is never exactly the skirt's bottom.
     const float cell = std::min(field.sizeX / static_cast<float>(field.columns - 1),
                                 field.sizeZ / static_cast<float>(field.rows - 1));
-    return error + 0.05f * cell;
+    return largestError + 0.05f * cell;
 }
 
 std::vector<MeshData> makeHeightfieldTiles(const Heightfield& field, int cellsPerTile) {

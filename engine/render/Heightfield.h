@@ -49,9 +49,12 @@ MeshData makeHeightfieldTile(const Heightfield& field, const HeightfieldTileRang
 // About how far, in world units, the tile at `step` strays from the full-detail surface.
 float heightfieldTileError(const Heightfield& field, const HeightfieldTileRange& tile, int step);
 
-// A skirt depth that covers the crack between any two tiles of `cellsPerTile` cells at steps
-// up to `coarsestStep` (powers of two).
-float heightfieldSkirtDepth(const Heightfield& field, int cellsPerTile, int coarsestStep);
+// The tile's error at steps 2, 4, 8, ... up to `coarsestStep`, as far as they divide its sides.
+std::vector<float> heightfieldTileErrors(const Heightfield& field, const HeightfieldTileRange& tile,
+                                         int coarsestStep);
+
+// A skirt depth that covers the crack between tiles whose errors are at most `largestError`.
+float heightfieldSkirtDepth(const Heightfield& field, float largestError);
 
 // Every tile at full detail, without skirts.
 std::vector<MeshData> makeHeightfieldTiles(const Heightfield& field, int cellsPerTile = 32);

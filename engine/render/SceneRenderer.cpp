@@ -62,22 +62,31 @@ std::vector<SceneRenderer::TerrainTile> SceneRenderer::terrainTiles(const Height
     constexpr int kCoarsestStep = 16;
     // A coarser tile takes over where its height error looks small enough.
     constexpr float kDistancePerError = kDetailReferencePixels / kDetailPixelError;
-    const float skirt = heightfieldSkirtDepth(field, kCellsPerTile, kCoarsestStep);
+    // Each tile's error at each coarser step, measured once for the skirts and the switches.
+    const std::vector<HeightfieldTileRange> ranges = heightfieldTileRanges(field, kCellsPerTile);
+    std::vector<std::vector<float>> errors;
+    float largestError = 0.0f;
+    for (const HeightfieldTileRange& range : ranges) {
+        errors.push_back(heightfieldTileErrors(field, range, kCoarsestStep));
+        errors.back().resize(std::min(errors.back().size(), kMaxCoarser));
+        for (const float error : errors.back()) {
+            largestError = std::max(largestError, error);
+        }
+    }
+    const float skirt = heightfieldSkirtDepth(field, largestError);
     std::vector<TerrainTile> tiles;
-    for (const HeightfieldTileRange& range : heightfieldTileRanges(field, kCellsPerTile)) {
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
         TerrainTile& tile = tiles.emplace_back();
-        tile.mesh = std::make_unique<GpuMesh>(makeHeightfieldTile(field, range, 1, skirt));
+        tile.mesh = std::make_unique<GpuMesh>(makeHeightfieldTile(field, ranges[i], 1, skirt));
         const float radius = tile.mesh->boundingRadius();
         float distance = 0.0f;
-        for (int step = 2; step <= kCoarsestStep && tile.coarser.size() < kMaxCoarser; step *= 2) {
-            if ((range.c1 - range.c0) % step != 0 || (range.r1 - range.r0) % step != 0) {
-                break;
-            }
+        int step = 1;
+        for (const float error : errors[i]) {
+            step *= 2;
             // Never nearer than the finer level's switch, so detail only falls with distance.
-            distance = std::max(distance, radius + heightfieldTileError(field, range, step) *
-                                                       kDistancePerError);
+            distance = std::max(distance, radius + error * kDistancePerError);
             tile.coarser.push_back(
-                {std::make_unique<GpuMesh>(makeHeightfieldTile(field, range, step, skirt)),
+                {std::make_unique<GpuMesh>(makeHeightfieldTile(field, ranges[i], step, skirt)),
                  distance});
         }
     }

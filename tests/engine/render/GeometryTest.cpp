@@ -4,6 +4,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/ViewMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -287,7 +288,13 @@ TEST_P(HeightfieldTileDetail, CoversTheTileOnceAndSkirtsItsBorder) {
 TEST_P(HeightfieldTileDetail, SkirtsAreDeeperThanTheCrackBesideAnyFinerTile) {
     const TileDetail d = GetParam();
     const Heightfield f = bumpyField(d.columns, d.rows);
-    const float skirt = heightfieldSkirtDepth(f, d.cellsPerTile, d.step);
+    float largestError = 0.0f;
+    for (const HeightfieldTileRange& range : heightfieldTileRanges(f, d.cellsPerTile)) {
+        for (const float error : heightfieldTileErrors(f, range, d.step)) {
+            largestError = std::max(largestError, error);
+        }
+    }
+    const float skirt = heightfieldSkirtDepth(f, largestError);
     for (const HeightfieldTileRange& range : heightfieldTileRanges(f, d.cellsPerTile)) {
         if ((range.c1 - range.c0) % d.step != 0 || (range.r1 - range.r0) % d.step != 0) {
             continue; // this tile has no such detail
