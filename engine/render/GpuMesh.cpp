@@ -52,9 +52,10 @@ GpuMesh::~GpuMesh() {
 GpuMesh::GpuMesh(GpuMesh&& other) noexcept
     : vao_(std::exchange(other.vao_, 0)), vertexBuffer_(std::exchange(other.vertexBuffer_, 0)),
       indexBuffer_(std::exchange(other.indexBuffer_, 0)),
-      indexCount_(std::exchange(other.indexCount_, 0)), copies_(other.copies_),
-      verticesPerCopy_(other.verticesPerCopy_), flatShaded_(other.flatShaded_), use_(other.use_),
-      bounds_(other.bounds_), radius_(other.radius_) {}
+      indexCount_(std::exchange(other.indexCount_, 0)), variants_(std::move(other.variants_)),
+      copies_(other.copies_), verticesPerCopy_(other.verticesPerCopy_),
+      flatShaded_(other.flatShaded_), use_(other.use_), bounds_(other.bounds_),
+      radius_(other.radius_) {}
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
     if (this != &other) {
@@ -63,6 +64,7 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
         vertexBuffer_ = std::exchange(other.vertexBuffer_, 0);
         indexBuffer_ = std::exchange(other.indexBuffer_, 0);
         indexCount_ = std::exchange(other.indexCount_, 0);
+        variants_ = std::move(other.variants_);
         copies_ = other.copies_;
         verticesPerCopy_ = other.verticesPerCopy_;
         flatShaded_ = other.flatShaded_;
@@ -99,6 +101,18 @@ void GpuMesh::upload(const MeshData& data) {
                   usage);
     gl.BindVertexArray(0);
     indexCount_ = static_cast<GLsizei>(data.indices.size());
+    // Copies follow one another whole, so a mesh with copies is drawn whole.
+    variants_.clear();
+    if (copies_ == 1) {
+        for (const IndexRange& v : data.variants) {
+            if (v.first <= data.indices.size() && v.count <= data.indices.size() - v.first) {
+                variants_.push_back(v);
+            }
+        }
+    }
+    if (variants_.size() != data.variants.size() || variants_.empty()) {
+        variants_.assign(1, {0, static_cast<std::uint32_t>(indexCount_)});
+    }
     verticesPerCopy_ = std::max(vertexCount, 1);
     flatShaded_ = data.flatShaded;
     bounds_ = data.bounds();

@@ -3,6 +3,7 @@
 #include "engine/render/MeshData.h"
 
 #include <GL/glcorearb.h>
+#include <vector>
 
 namespace tw::render {
 
@@ -42,6 +43,9 @@ public:
     GLuint vertexArray() const { return vao_; }
     // Indices of one copy; the first n copies are the first n × indexCount() indices.
     GLsizei indexCount() const { return indexCount_; }
+    // The ways to draw one copy (see MeshData::variants); the first of a mesh without them
+    // is the whole copy.
+    const std::vector<IndexRange>& variants() const { return variants_; }
     int copies() const { return copies_; }
     // Vertices of one copy: the shader finds a vertex's copy by dividing its number by this.
     GLint verticesPerCopy() const { return verticesPerCopy_; }
@@ -56,6 +60,7 @@ private:
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
     GLsizei indexCount_ = 0;
+    std::vector<IndexRange> variants_;
     int copies_ = 1;
     GLint verticesPerCopy_ = 1;
     bool flatShaded_ = false;

@@ -1,9 +1,11 @@
 #include "engine/render/Heightfield.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <glm/geometric.hpp>
+#include <utility>
 
 namespace tw::render {
 
@@ -103,43 +105,74 @@ MeshData makeHeightfieldTile(const Heightfield& field, const HeightfieldTileRang
     }
     const auto at = [width](int i, int j) { return static_cast<std::uint32_t>(j * width + i); };
     // Sample (c, r) sits at x = c, z = r: turning from +Z towards +X faces up.
+    std::vector<std::uint32_t> surface;
     for (int j = 0; j + 1 < depth; ++j) {
         for (int i = 0; i + 1 < width; ++i) {
-            mesh.indices.insert(mesh.indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j),
-                                                     at(i + 1, j), at(i, j + 1), at(i + 1, j + 1)});
+            surface.insert(surface.end(), {at(i, j), at(i, j + 1), at(i + 1, j), at(i + 1, j),
+                                           at(i, j + 1), at(i + 1, j + 1)});
         }
     }
     if (skirtDepth <= 0.0f) {
+        mesh.indices = std::move(surface);
         return mesh;
     }
-    // Round the border in the order that makes each side's skirt face out of the tile.
-    std::vector<std::uint32_t> border;
-    for (int i = 0; i + 1 < width; ++i) {
-        border.push_back(at(i, 0));
+    // Each side's border, in the order that makes its skirt face out of the tile.
+    std::array<std::vector<std::uint32_t>, kTileSides> sides;
+    for (int i = 0; i < width; ++i) {
+        sides[static_cast<std::size_t>(TileSide::FirstRow)].push_back(at(i, 0));
+        sides[static_cast<std::size_t>(TileSide::LastRow)].push_back(at(width - 1 - i, depth - 1));
     }
-    for (int j = 0; j + 1 < depth; ++j) {
-        border.push_back(at(width - 1, j));
+    for (int j = 0; j < depth; ++j) {
+        sides[static_cast<std::size_t>(TileSide::LastColumn)].push_back(at(width - 1, j));
+        sides[static_cast<std::size_t>(TileSide::FirstColumn)].push_back(at(0, depth - 1 - j));
     }
-    for (int i = width - 1; i > 0; --i) {
-        border.push_back(at(i, depth - 1));
+    std::array<std::vector<std::uint32_t>, kTileSides> skirts;
+    for (std::size_t side = 0; side < sides.size(); ++side) {
+        const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
+        for (const std::uint32_t top : sides[side]) {
+            Vertex v = mesh.vertices[top];
+            v.position.y -= skirtDepth;
+            mesh.vertices.push_back(v);
+        }
+        for (std::uint32_t k = 0; k + 1 < sides[side].size(); ++k) {
+            const std::uint32_t a = sides[side][k];
+            const std::uint32_t b = sides[side][k + 1];
+            skirts[side].insert(skirts[side].end(), {a, b, first + k, b, first + k + 1, first + k});
+        }
     }
-    for (int j = depth - 1; j > 0; --j) {
-        border.push_back(at(0, j));
+    // Laid out as the skirts of the last three sides, the surface, then all four skirts: any
+    // set of sides then lies within one run that holds the surface, at most one side more.
+    std::vector<std::pair<std::uint32_t, std::size_t>> layout; // side bit (0: surface), start
+    const auto append = [&](const std::vector<std::uint32_t>& part, std::uint32_t bit) {
+        layout.emplace_back(bit, mesh.indices.size());
+        mesh.indices.insert(mesh.indices.end(), part.begin(), part.end());
+    };
+    for (std::size_t side = 1; side < kTileSides; ++side) {
+        append(skirts[side], 1u << side);
     }
-    const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
-    for (const std::uint32_t top : border) {
-        Vertex v = mesh.vertices[top];
-        v.position.y -= skirtDepth;
-        mesh.vertices.push_back(v);
+    append(surface, 0);
+    for (std::size_t side = 0; side < kTileSides; ++side) {
+        append(skirts[side], 1u << side);
     }
-    const auto count = static_cast<std::uint32_t>(border.size());
-    for (std::uint32_t k = 0; k < count; ++k) {
-        const std::uint32_t next = (k + 1) % count;
-        const std::uint32_t a = border[k];
-        const std::uint32_t b = border[next];
-        const std::uint32_t below = first + k;
-        const std::uint32_t belowNext = first + next;
-        mesh.indices.insert(mesh.indices.end(), {a, b, below, b, belowNext, below});
+    layout.emplace_back(0, mesh.indices.size());     // the end
+    constexpr std::size_t kSurface = kTileSides - 1; // its place in the layout
+    for (std::uint32_t wanted = 0; wanted < (1u << kTileSides); ++wanted) {
+        IndexRange best{0, static_cast<std::uint32_t>(mesh.indices.size())};
+        for (std::size_t from = 0; from <= kSurface; ++from) {
+            std::uint32_t covered = 0;
+            for (std::size_t k = from; k < kSurface; ++k) {
+                covered |= layout[k].first;
+            }
+            for (std::size_t to = kSurface + 1; to < layout.size(); ++to) {
+                const auto start = static_cast<std::uint32_t>(layout[from].second);
+                const auto count = static_cast<std::uint32_t>(layout[to].second) - start;
+                if ((covered & wanted) == wanted && count < best.count) {
+                    best = {start, count};
+                }
+                covered |= layout[to].first;
+            }
+        }
+        mesh.variants.push_back(best);
     }
     return mesh;
 }

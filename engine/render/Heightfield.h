@@ -38,11 +38,18 @@ struct HeightfieldTileRange {
 // view are culled and the far ones drawn coarser.
 std::vector<HeightfieldTileRange> heightfieldTileRanges(const Heightfield& field, int cellsPerTile);
 
+// The sides of a tile; bit k of a set of sides stands for side k.
+enum class TileSide { FirstRow, LastColumn, LastRow, FirstColumn };
+inline constexpr int kTileSides = 4;
+
 // The render mesh of one tile with a vertex at every `step`-th sample (tiles repeat their shared
 // edges), normals from the neighbouring samples. Tiles of different detail do not meet exactly:
 // a skirt hangs `skirtDepth` below the tile's border, facing out, and fills the crack beside a
 // neighbour of any detail when it is at least as deep as the larger error of the two (0: no
-// skirt). The field must be valid and `step` divide both sides of the tile.
+// skirt). A side beside a tile of the same detail meets it exactly and needs none, so a skirted
+// tile has 16 variants, one for each set of sides to skirt: each is one run of indices with the
+// surface, those skirts and at most one other side's. The field must be valid and `step` divide
+// both sides of the tile.
 MeshData makeHeightfieldTile(const Heightfield& field, const HeightfieldTileRange& tile, int step,
                              float skirtDepth);
 

@@ -25,6 +25,12 @@ struct Bounds {
     float radius() const;
 };
 
+// A run of a mesh's indices.
+struct IndexRange {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+};
+
 // Triangle-list geometry on the CPU side, counter-clockwise front faces.
 struct MeshData {
     std::vector<Vertex> vertices;
@@ -32,6 +38,9 @@ struct MeshData {
     // Each triangle takes the colour lit at its last corner instead of blending its corners',
     // so faces can share corners whatever their normals (see makeFlatBox).
     bool flatShaded = false;
+    // Other ways to draw the mesh, each one run of its indices; empty when it is drawn whole.
+    // A terrain tile has one for each set of sides that need a skirt (see makeHeightfieldTile).
+    std::vector<IndexRange> variants;
 
     Bounds bounds() const;
     // Smooth normals from the triangles, weighted by triangle area.
@@ -39,7 +48,8 @@ struct MeshData {
 };
 
 // The mesh as drawn without a texture: texture coordinates dropped, the corners that then
-// match merged (seams, poles) and the triangles left without area removed.
+// match merged (seams, poles) and the triangles left without area removed. The result is drawn
+// whole.
 MeshData withoutTextureCoordinates(const MeshData& mesh);
 
 } // namespace tw::render

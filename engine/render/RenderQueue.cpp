@@ -27,6 +27,7 @@ void RenderQueue::prepare(const ViewParams& view) {
     visible_.clear();
     instances_.clear();
     batches_.clear();
+    details_.assign(entries_.size(), -1);
     const Frustum frustum(view.projection * view.view);
     for (std::uint32_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
@@ -44,50 +45,77 @@ void RenderQueue::prepare(const ViewParams& view) {
             continue;
         }
         const GpuMesh* mesh = e.item.mesh;
+        std::int8_t detail = 0;
         const float detailDistance = view.detailDistanceAt(distance);
-        for (const CoarserDetail& detail : e.item.coarser) {
-            if (detail.mesh == nullptr || detailDistance <= detail.distance) {
+        for (const CoarserDetail& coarser : e.item.coarser) {
+            if (coarser.mesh == nullptr || detailDistance <= coarser.distance) {
                 break;
             }
-            mesh = detail.mesh;
+            mesh = coarser.mesh;
+            ++detail;
         }
-        visible_.push_back({i, distance, mesh});
+        details_[i] = detail;
+        visible_.push_back({mesh, e.item.texture, i, 0, distance, e.item.transparent});
     }
     culled_ = entries_.size() - visible_.size();
+    chooseSkirts();
 
-    std::sort(visible_.begin(), visible_.end(), [this](const Visible& a, const Visible& b) {
-        const DrawItem& x = entries_[a.entry].item;
-        const DrawItem& y = entries_[b.entry].item;
-        if (x.transparent != y.transparent) {
-            return !x.transparent; // opaque first
+    std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
+        if (a.transparent != b.transparent) {
+            return !a.transparent; // opaque first
         }
-        if (x.transparent) {
+        if (a.transparent && a.distance != b.distance) {
             return a.distance > b.distance;
         }
         if (a.mesh != b.mesh) {
             return std::less<>()(a.mesh, b.mesh);
         }
-        if (x.texture != y.texture) {
-            return std::less<>()(x.texture, y.texture);
+        if (a.texture != b.texture) {
+            return std::less<>()(a.texture, b.texture);
         }
         return a.entry < b.entry; // a stable order keeps frames identical
     });
 
     instances_.reserve(visible_.size());
     for (const Visible& v : visible_) {
-        const DrawItem& item = entries_[v.entry].item;
         Batch* last = batches_.empty() ? nullptr : &batches_.back();
-        if (last == nullptr || last->mesh != v.mesh || last->texture != item.texture ||
-            last->transparent != item.transparent) {
-            batches_.push_back({v.mesh, item.texture, item.transparent,
+        const IndexRange& indices = v.mesh->variants()[v.variant];
+        if (last == nullptr || last->mesh != v.mesh || last->texture != v.texture ||
+            last->transparent != v.transparent || last->indices.first != indices.first ||
+            last->indices.count != indices.count) {
+            batches_.push_back({v.mesh, v.texture, v.transparent, indices,
                                 static_cast<std::uint32_t>(instances_.size()), 0});
             last = &batches_.back();
         }
         ++last->instanceCount;
+        const DrawItem& item = entries_[v.entry].item;
         const glm::mat4 rows = glm::transpose(item.world);
         instances_.push_back(
             {{rows[0], rows[1], rows[2]},
              glm::vec4(item.colour[0], item.colour[1], item.colour[2], item.colour[3]) / 255.0f});
+    }
+}
+
+// A tile's side gets its skirt where the tile beside it is drawn at another detail; beside one
+// not drawn there is no crack to see.
+void RenderQueue::chooseSkirts() {
+    for (Visible& v : visible_) {
+        if (v.mesh->variants().size() < 2) {
+            continue;
+        }
+        const std::array<std::int32_t, 4>& beside = entries_[v.entry].item.neighbours;
+        std::uint32_t sides = 0;
+        for (std::size_t side = 0; side < beside.size(); ++side) {
+            const std::int64_t other = static_cast<std::int64_t>(v.entry) + beside[side];
+            if (beside[side] != 0 && other >= 0 &&
+                other < static_cast<std::int64_t>(details_.size())) {
+                const std::int8_t detail = details_[static_cast<std::size_t>(other)];
+                if (detail >= 0 && detail != details_[v.entry]) {
+                    sides |= 1u << side;
+                }
+            }
+        }
+        v.variant = sides < v.mesh->variants().size() ? sides : 0;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/Culling.h"
+#include "engine/render/MeshData.h"
 #include "engine/render/ViewMath.h"
 
 #include <array>
@@ -32,6 +33,10 @@ struct DrawItem {
     Rgba8 colour{255, 255, 255, 255};
     int layer = 0;
     bool transparent = false;
+    // For a terrain tile, the tiles beside each of its sides, as offsets from this item in the
+    // order items were added (0: none). A side's skirt is drawn only where the tile beside it is
+    // drawn at another detail: tiles of one detail meet exactly.
+    std::array<std::int32_t, 4> neighbours{};
 };
 
 // A camera-facing puff; `size` is its diameter.
@@ -74,6 +79,7 @@ struct Batch {
     const GpuMesh* mesh = nullptr;
     const Texture* texture = nullptr;
     bool transparent = false;
+    IndexRange indices; // of one copy: the whole mesh, or one of its parts
     std::uint32_t firstInstance = 0;
     std::uint32_t instanceCount = 0;
 };
@@ -97,14 +103,20 @@ private:
         glm::vec3 centre;
         float radius;
     };
+    // What the draw order sorts by, copied out of the entry so sorting reads no entries.
     struct Visible {
-        std::uint32_t entry;
-        float distance;
         const GpuMesh* mesh; // the detail chosen for this view
+        const Texture* texture;
+        std::uint32_t entry;
+        std::uint32_t variant; // of the mesh: which skirts a terrain tile draws
+        float distance;
+        bool transparent;
     };
+    void chooseSkirts();
 
     std::vector<Entry> entries_;
     std::vector<Visible> visible_;
+    std::vector<std::int8_t> details_; // per entry, the detail drawn in this view; -1: none
     std::vector<InstanceData> instances_;
     std::vector<Batch> batches_;
     std::size_t culled_ = 0;

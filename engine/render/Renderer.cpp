@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
+#include <limits>
 
 namespace tw::render {
 
@@ -192,12 +194,20 @@ void Renderer::layOutInstances(const RenderQueue& queue) {
         const auto perDraw = static_cast<std::uint32_t>(batch.mesh->copies());
         for (std::uint32_t first = 0; first < batch.instanceCount; first += perDraw) {
             const std::uint32_t count = std::min(perDraw, batch.instanceCount - first);
-            const std::size_t offset = (instanceBytes_.size() + instanceAlignment_ - 1) /
-                                       instanceAlignment_ * instanceAlignment_;
             const auto* from =
                 reinterpret_cast<const std::byte*>(&instances[batch.firstInstance + first]);
+            const std::size_t bytes = count * sizeof(InstanceData);
+            // The tiles of a terrain, and a tile's skirts, draw one after another with the same
+            // single instance: they share its window, and the draws between them rebind nothing.
+            if (!draws_.empty() && draws_.back().count == count &&
+                std::memcmp(&instanceBytes_[draws_.back().offset], from, bytes) == 0) {
+                draws_.push_back({&batch, count, draws_.back().offset});
+                continue;
+            }
+            const std::size_t offset = (instanceBytes_.size() + instanceAlignment_ - 1) /
+                                       instanceAlignment_ * instanceAlignment_;
             instanceBytes_.resize(offset);
-            instanceBytes_.insert(instanceBytes_.end(), from, from + count * sizeof(InstanceData));
+            instanceBytes_.insert(instanceBytes_.end(), from, from + bytes);
             draws_.push_back({&batch, count, offset});
         }
     }
@@ -236,6 +246,7 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
         }
     }
     const LitProgram* boundProgram = nullptr;
+    GLintptr boundWindow = -1;
     gl.ActiveTexture(GL_TEXTURE0);
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
@@ -263,26 +274,34 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
             boundMesh = batch.mesh;
             gl.BindVertexArray(boundMesh->vertexArray());
         }
-        const LitProgram* program = &litProgram(boundMesh->flatShaded(), batch.texture != nullptr);
-        if (program != boundProgram || meshChanged) {
-            if (program != boundProgram) {
-                boundProgram = program;
-                gl.UseProgram(program->program.id());
-            }
-            gl.Uniform1i(program->verticesPerCopy, boundMesh->verticesPerCopy());
+        LitProgram* program = &litProgram(boundMesh->flatShaded(), batch.texture != nullptr);
+        if (program != boundProgram) {
+            boundProgram = program;
+            gl.UseProgram(program->program.id());
+        }
+        // Any count past a mesh's own vertices reads every vertex as copy 0, so meshes without
+        // copies (terrain tiles) share one value and a run of them sets no uniform.
+        const GLint verticesPerCopy = boundMesh->copies() > 1 ? boundMesh->verticesPerCopy()
+                                                              : std::numeric_limits<GLint>::max();
+        if (program->verticesPerCopyValue != verticesPerCopy) {
+            program->verticesPerCopyValue = verticesPerCopy;
+            gl.Uniform1i(program->verticesPerCopy, verticesPerCopy);
         }
         if (batch.texture != nullptr && batch.texture != boundTexture) {
             boundTexture = batch.texture;
             gl.BindTexture(GL_TEXTURE_2D, boundTexture->id());
         }
-        gl.BindBufferRange(GL_UNIFORM_BUFFER, kInstanceBlockBinding, instances_.id(),
-                           static_cast<GLintptr>(draw.offset),
-                           static_cast<GLsizeiptr>(kInstanceBlockBytes));
-        gl.DrawElements(GL_TRIANGLES, boundMesh->indexCount() * static_cast<GLsizei>(draw.count),
-                        GL_UNSIGNED_INT, nullptr);
+        if (static_cast<GLintptr>(draw.offset) != boundWindow) {
+            boundWindow = static_cast<GLintptr>(draw.offset);
+            gl.BindBufferRange(GL_UNIFORM_BUFFER, kInstanceBlockBinding, instances_.id(),
+                               boundWindow, static_cast<GLsizeiptr>(kInstanceBlockBytes));
+        }
+        gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.count * draw.count),
+                        GL_UNSIGNED_INT,
+                        reinterpret_cast<const void*>(batch.indices.first * sizeof(std::uint32_t)));
         ++stats_.drawCalls;
         stats_.instances += static_cast<int>(draw.count);
-        stats_.triangles += boundMesh->indexCount() / 3 * static_cast<int>(draw.count);
+        stats_.triangles += static_cast<int>(batch.indices.count / 3 * draw.count);
     }
     gl.BindVertexArray(0);
     gl.Disable(GL_BLEND);

@@ -89,6 +89,7 @@ private:
     // The surface shader and its uniforms, smooth or flat shaded, with a texture or without.
     struct LitProgram {
         ShaderProgram program;
+        GLint verticesPerCopyValue = -1; // as last set
         GLint verticesPerCopy = -1, viewProjection = -1, cameraPosition = -1, texture = -1,
               lightDirection = -1, lightColour = -1, ambient = -1, fogRange = -1, fogColour = -1;
     };

@@ -74,9 +74,22 @@ std::vector<SceneRenderer::TerrainTile> SceneRenderer::terrainTiles(const Height
         }
     }
     const float skirt = heightfieldSkirtDepth(field, largestError);
+    // The tiles run along the first row, then the next.
+    const auto perRow = static_cast<std::int32_t>(std::count_if(
+        ranges.begin(), ranges.end(), [&](const auto& r) { return r.r0 == ranges.front().r0; }));
+    const auto rows = static_cast<std::int32_t>(ranges.size()) / perRow;
     std::vector<TerrainTile> tiles;
     for (std::size_t i = 0; i < ranges.size(); ++i) {
         TerrainTile& tile = tiles.emplace_back();
+        const auto row = static_cast<std::int32_t>(i) / perRow;
+        const auto column = static_cast<std::int32_t>(i) % perRow;
+        const auto side = [&tile](TileSide s) -> std::int32_t& {
+            return tile.neighbours[static_cast<std::size_t>(s)];
+        };
+        side(TileSide::FirstRow) = row > 0 ? -perRow : 0;
+        side(TileSide::LastColumn) = column + 1 < perRow ? 1 : 0;
+        side(TileSide::LastRow) = row + 1 < rows ? perRow : 0;
+        side(TileSide::FirstColumn) = column > 0 ? -1 : 0;
         tile.mesh = std::make_unique<GpuMesh>(makeHeightfieldTile(field, ranges[i], 1, skirt));
         const float radius = tile.mesh->boundingRadius();
         float distance = 0.0f;
@@ -222,6 +235,7 @@ void SceneRenderer::gather(Engine& engine) {
                       glm::length(glm::vec3(item.world[2]))});
         for (const TerrainTile& tile : d.tiles) {
             item.mesh = tile.mesh.get();
+            item.neighbours = tile.neighbours;
             for (std::size_t k = 0; k < tile.coarser.size(); ++k) {
                 item.coarser[k] = {tile.coarser[k].mesh.get(), tile.coarser[k].distance * scale};
             }

@@ -52,6 +52,7 @@ private:
         };
         std::unique_ptr<GpuMesh> mesh;
         std::vector<Coarser> coarser;
+        std::array<std::int32_t, kTileSides> neighbours{}; // as DrawItem::neighbours
     };
     static constexpr std::size_t kMaxCoarser = std::tuple_size_v<decltype(DrawItem::coarser)>;
     struct Dynamic {

@@ -232,9 +232,10 @@ protected:
     }
 };
 
-// The surface of a tile at any detail covers its area once, faces up and stands on the field's
-// own samples; its skirt hangs the given depth below every side and faces out.
-TEST_P(HeightfieldTileDetail, CoversTheTileOnceAndSkirtsItsBorder) {
+// Each way of drawing a tile, at any detail, covers its area once, facing up, and hangs a skirt
+// the given depth below each side it was chosen for, facing out; it may add one whole side
+// more, never part of one. Every vertex stands on a sample or on the skirt's bottom below it.
+TEST_P(HeightfieldTileDetail, EachVariantCoversTheTileOnceAndSkirtsItsChosenSides) {
     const TileDetail d = GetParam();
     const Heightfield f = bumpyField(d.columns, d.rows);
     constexpr float kSkirt = 0.75f;
@@ -247,32 +248,54 @@ TEST_P(HeightfieldTileDetail, CoversTheTileOnceAndSkirtsItsBorder) {
         const glm::vec3 high{static_cast<float>(range.c1) * cellX, 0.0f,
                              static_cast<float>(range.r1) * cellZ};
         const glm::vec3 middle = (low + high) * 0.5f;
-        float area = 0.0f;
-        float skirtLength = 0.0f;
-        for (std::size_t i = 0; i < tile.indices.size(); i += 3) {
-            const glm::vec3 a = tile.vertices[tile.indices[i]].position;
-            const glm::vec3 b = tile.vertices[tile.indices[i + 1]].position;
-            const glm::vec3 c = tile.vertices[tile.indices[i + 2]].position;
-            const glm::vec3 front = glm::cross(b - a, c - a);
-            if (std::abs(front.y) > 1e-6f) {
-                EXPECT_GT(front.y, 0.0f) << "terrain must face up";
-                area += front.y * 0.5f;
-                continue;
+        // In the order of TileSide.
+        const float sideLength[] = {high.x - low.x, high.z - low.z, high.x - low.x, high.z - low.z};
+        ASSERT_EQ(tile.variants.size(), 16u);
+        for (std::uint32_t wanted = 0; wanted < 16; ++wanted) {
+            SCOPED_TRACE("sides " + std::to_string(wanted));
+            const IndexRange v = tile.variants[wanted];
+            ASSERT_LE(v.first + v.count, tile.indices.size());
+            float area = 0.0f;
+            float skirt[4] = {};
+            for (std::uint32_t i = v.first; i < v.first + v.count; i += 3) {
+                const glm::vec3 a = tile.vertices[tile.indices[i]].position;
+                const glm::vec3 b = tile.vertices[tile.indices[i + 1]].position;
+                const glm::vec3 c = tile.vertices[tile.indices[i + 2]].position;
+                const glm::vec3 front = glm::cross(b - a, c - a);
+                if (std::abs(front.y) > 1e-6f) {
+                    EXPECT_GT(front.y, 0.0f) << "terrain must face up";
+                    area += front.y * 0.5f;
+                    continue;
+                }
+                // A skirt triangle: upright on the border, facing away from the tile's middle.
+                const glm::vec3 centre = (a + b + c) / 3.0f;
+                const glm::vec3 out = centre - middle;
+                EXPECT_GT(glm::dot(glm::vec3(front.x, 0.0f, front.z), glm::vec3(out.x, 0, out.z)),
+                          0.0f);
+                const bool onSide[] = {
+                    std::abs(centre.z - low.z) < 1e-4f, std::abs(centre.x - high.x) < 1e-4f,
+                    std::abs(centre.z - high.z) < 1e-4f, std::abs(centre.x - low.x) < 1e-4f};
+                const auto side = std::find(std::begin(onSide), std::end(onSide), true);
+                ASSERT_NE(side, std::end(onSide)) << "a skirt triangle off the border";
+                // Two triangles per length.
+                skirt[side - std::begin(onSide)] += glm::length(front) * 0.5f / kSkirt;
             }
-            // A skirt triangle: upright on the border, facing away from the tile's middle.
-            const glm::vec3 centre = (a + b + c) / 3.0f;
-            const glm::vec3 out = centre - middle;
-            EXPECT_GT(glm::dot(glm::vec3(front.x, 0.0f, front.z), glm::vec3(out.x, 0, out.z)),
-                      0.0f);
-            const bool onBorder =
-                std::abs(centre.x - low.x) < 1e-4f || std::abs(centre.x - high.x) < 1e-4f ||
-                std::abs(centre.z - low.z) < 1e-4f || std::abs(centre.z - high.z) < 1e-4f;
-            EXPECT_TRUE(onBorder);
-            skirtLength += glm::length(front) * 0.5f / kSkirt; // two triangles per length
+            EXPECT_NEAR(area, (high.x - low.x) * (high.z - low.z), 1e-3f);
+            int extra = 0;
+            for (std::uint32_t side = 0; side < 4; ++side) {
+                if ((wanted & (1u << side)) != 0) {
+                    EXPECT_NEAR(skirt[side], sideLength[side], 1e-3f) << "side " << side;
+                } else if (skirt[side] > 0.0f) {
+                    EXPECT_NEAR(skirt[side], sideLength[side], 1e-3f) << "side " << side;
+                    ++extra;
+                }
+            }
+            EXPECT_LE(extra, 1);
         }
-        EXPECT_NEAR(area, (high.x - low.x) * (high.z - low.z), 1e-3f);
-        EXPECT_NEAR(skirtLength, 2.0f * (high.x - low.x + high.z - low.z), 1e-3f)
-            << "the skirt runs round the whole border";
+        EXPECT_EQ(tile.variants[0].count,
+                  6u * static_cast<std::uint32_t>((range.c1 - range.c0) / d.step *
+                                                  ((range.r1 - range.r0) / d.step)))
+            << "a tile among tiles of its own detail draws its surface alone";
         for (const Vertex& v : tile.vertices) {
             const int c = static_cast<int>(std::lround(v.position.x / cellX));
             const int r = static_cast<int>(std::lround(v.position.z / cellZ));

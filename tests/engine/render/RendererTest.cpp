@@ -3,11 +3,16 @@
 #include "GlTestWindow.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/GpuMesh.h"
+#include "engine/render/Heightfield.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/ViewMath.h"
 #include "engine/ui/UiDrawList.h"
 
+#include <algorithm>
 #include <glm/ext/matrix_transform.hpp>
+#include <memory>
+#include <tuple>
+#include <vector>
 
 namespace tw::render {
 namespace {
@@ -295,6 +300,69 @@ TEST_F(RendererTest, FarObjectsUseTheirCoarseMeshesFromTheirDistancesOn) {
     ViewParams parallel = v;
     parallel.detailDistance = 100.0f;
     EXPECT_EQ(picks(parallel), (std::array<std::uint32_t, 3>{0, 3, 2}));
+}
+
+// Three terrain tiles in a row: the near one at full detail, the other two coarse. Only the
+// sides where the details differ draw their skirts; a tile beside one not drawn needs none.
+TEST_F(RendererTest, TerrainTilesSkirtOnlyTheSidesBesideAnotherDetail) {
+    Heightfield field;
+    field.columns = 25;
+    field.rows = 9;
+    field.sizeX = 24.0f;
+    field.sizeZ = 8.0f;
+    for (int i = 0; i < field.columns * field.rows; ++i) {
+        field.heights.push_back(static_cast<float>(i * 7 % 5) * 0.2f);
+    }
+    const std::vector<HeightfieldTileRange> ranges = heightfieldTileRanges(field, 8);
+    ASSERT_EQ(ranges.size(), 3u);
+    std::vector<std::unique_ptr<GpuMesh>> full;
+    std::vector<std::unique_ptr<GpuMesh>> coarse;
+    for (const HeightfieldTileRange& range : ranges) {
+        full.push_back(std::make_unique<GpuMesh>(makeHeightfieldTile(field, range, 1, 1.0f)));
+        coarse.push_back(std::make_unique<GpuMesh>(makeHeightfieldTile(field, range, 2, 1.0f)));
+    }
+    constexpr auto kFirstColumn = static_cast<std::size_t>(TileSide::FirstColumn);
+    constexpr auto kLastColumn = static_cast<std::size_t>(TileSide::LastColumn);
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        DrawItem item;
+        item.mesh = full[i].get();
+        // The last tile stays at full detail; it lies on a layer of its own.
+        if (i < 2) {
+            item.coarser[0] = {coarse[i].get(), 30.0f};
+        }
+        item.layer = i == 2 ? 5 : 0;
+        item.neighbours[kFirstColumn] = i > 0 ? -1 : 0;
+        item.neighbours[kLastColumn] = i + 1 < ranges.size() ? 1 : 0;
+        queue.add(item);
+    }
+    // Each drawn tile's mesh and the run of its indices drawn, from the nearest on.
+    using Drawn = std::vector<std::tuple<const GpuMesh*, std::uint32_t, std::uint32_t>>;
+    const auto drawn = [&](const ViewParams& view) {
+        queue.prepare(view);
+        Drawn runs;
+        for (const Batch& b : queue.batches()) {
+            runs.emplace_back(b.mesh, b.indices.first, b.indices.count);
+        }
+        std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) {
+            return std::get<0>(a)->bounds().min.x < std::get<0>(b)->bounds().min.x;
+        });
+        return runs;
+    };
+    // The mesh drawn with the skirts of these sides.
+    const auto with = [](const std::unique_ptr<GpuMesh>& mesh, std::uint32_t sides) {
+        const IndexRange run = mesh->variants().at(sides);
+        return std::make_tuple(static_cast<const GpuMesh*>(mesh.get()), run.first, run.count);
+    };
+    const std::uint32_t first = 1u << kFirstColumn;
+    const std::uint32_t last = 1u << kLastColumn;
+    ViewParams view = lookAt({-20.0f, 10.0f, 4.0f}, {12.0f, 0.0f, 4.0f});
+    EXPECT_EQ(drawn(view),
+              (Drawn{with(full[0], last), with(coarse[1], first | last), with(full[2], first)}));
+    view.cullingMask = ~(1u << 5);
+    EXPECT_EQ(drawn(view), (Drawn{with(full[0], last), with(coarse[1], first)}));
+    view.position = {-100.0f, 10.0f, 4.0f}; // both near ones coarse now
+    view.view = lookAtView(view.position, {12.0f, 0.0f, 4.0f});
+    EXPECT_EQ(drawn(view), (Drawn{with(coarse[0], 0), with(coarse[1], 0)}));
 }
 
 TEST_F(RendererTest, TransparentItemsBlendOverOpaqueOnes) {
