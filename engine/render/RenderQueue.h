@@ -79,7 +79,7 @@ struct Batch {
     const GpuMesh* mesh = nullptr;
     const Texture* texture = nullptr;
     bool transparent = false;
-    IndexRange indices; // of one copy: the whole mesh, or one of its parts
+    IndexRange indices; // of one copy: the whole mesh, or the variant drawn
     std::uint32_t firstInstance = 0;
     std::uint32_t instanceCount = 0;
 };

@@ -112,6 +112,7 @@ bool Renderer::buildLit(LitProgram& lit, bool flat, bool textured, bool es, std:
     }
     gl.UniformBlockBinding(p.id(), block, kInstanceBlockBinding);
     lit.verticesPerCopy = p.uniform("uVerticesPerCopy");
+    lit.verticesPerCopyValue = -1; // a new program holds none of ours yet
     lit.viewProjection = p.uniform("uViewProjection");
     lit.cameraPosition = p.uniform("uCameraPosition");
     lit.texture = p.uniform("uTexture");
@@ -197,8 +198,8 @@ void Renderer::layOutInstances(const RenderQueue& queue) {
             const auto* from =
                 reinterpret_cast<const std::byte*>(&instances[batch.firstInstance + first]);
             const std::size_t bytes = count * sizeof(InstanceData);
-            // The tiles of a terrain, and a tile's skirts, draw one after another with the same
-            // single instance: they share its window, and the draws between them rebind nothing.
+            // The tiles of a terrain draw one after another with the same single instance: they
+            // share its window, so the draws between them rebind nothing.
             if (!draws_.empty() && draws_.back().count == count &&
                 std::memcmp(&instanceBytes_[draws_.back().offset], from, bytes) == 0) {
                 draws_.push_back({&batch, count, draws_.back().offset});
