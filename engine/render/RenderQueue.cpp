@@ -10,6 +10,7 @@ namespace tw::render {
 
 void RenderQueue::clear() {
     entries_.clear();
+    shadows_.clear();
 }
 
 void RenderQueue::add(const DrawItem& item) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/BlobShadowMesh.h"
 #include "engine/render/Culling.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/ViewMath.h"
@@ -91,6 +92,9 @@ class RenderQueue {
 public:
     void clear();
     void add(const DrawItem& item);
+    // The frame's ground shadows, in world space, drawn in every view over the opaque items.
+    std::vector<ShadowVertex>& shadows() { return shadows_; }
+    const std::vector<ShadowVertex>& shadows() const { return shadows_; }
 
     void prepare(const ViewParams& view);
     const std::vector<InstanceData>& instances() const { return instances_; }
@@ -119,6 +123,7 @@ private:
     std::vector<std::int8_t> details_; // per entry, the detail drawn in this view; -1: none
     std::vector<InstanceData> instances_;
     std::vector<Batch> batches_;
+    std::vector<ShadowVertex> shadows_;
     std::size_t culled_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/render/Animator.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,8 +14,8 @@
 namespace tw::render {
 
 void registerRenderTypes() {
-    registerTypes<Animator, Camera, Light, MeshRenderer, ParticleEmitter, ParticleSystem,
-                  RenderSettings, SkidMarks, Terrain>();
+    registerTypes<Animator, BlobShadow, Camera, Light, MeshRenderer, ParticleEmitter,
+                  ParticleSystem, RenderSettings, SkidMarks, Terrain>();
 }
 
 } // namespace tw::render

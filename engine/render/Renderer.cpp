@@ -34,6 +34,7 @@ Renderer::~Renderer() {
         gl.DeleteBuffers(1, &particleCorners_);
         gl.DeleteVertexArrays(1, &emptyVertexArray_);
         gl.DeleteVertexArrays(1, &particleVertexArray_);
+        gl.DeleteVertexArrays(1, &shadowVertexArray_);
     }
 }
 
@@ -55,6 +56,10 @@ bool Renderer::init(std::string& error) {
         error = "particle shader: " + error;
         return false;
     }
+    if (!shadow_.build(shaders::kShadowVertex, shaders::kShadowFragment, es, error)) {
+        error = "shadow shader: " + error;
+        return false;
+    }
     if (!ui_.init(error)) {
         return false;
     }
@@ -65,9 +70,12 @@ bool Renderer::init(std::string& error) {
              sky_.uniform("uHorizon"), sky_.uniform("uGround")};
     particleU_ = {particle_.uniform("uViewProjection"), particle_.uniform("uCameraRight"),
                   particle_.uniform("uCameraUp")};
+    shadowU_ = {shadow_.uniform("uViewProjection"), shadow_.uniform("uCameraPosition"),
+                shadow_.uniform("uFogRange")};
 
     instances_.create();
     particles_.create();
+    shadows_.create();
     gl.GenVertexArrays(1, &emptyVertexArray_);
 
     // Particles: four shared corners, per-instance centre+size and colour.
@@ -90,6 +98,19 @@ bool Renderer::init(std::string& error) {
     gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                            offsetOf(offsetof(ParticleInstance, colour)));
     gl.VertexAttribDivisor(2, 1);
+    gl.BindVertexArray(0);
+
+    // Shadows: world-space corners with their place in the patch and darkness.
+    gl.GenVertexArrays(1, &shadowVertexArray_);
+    gl.BindVertexArray(shadowVertexArray_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, shadows_.id());
+    constexpr auto shadowStride = static_cast<GLsizei>(sizeof(ShadowVertex));
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, shadowStride,
+                           offsetOf(offsetof(ShadowVertex, position)));
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, shadowStride,
+                           offsetOf(offsetof(ShadowVertex, patch)));
     gl.BindVertexArray(0);
 
     const std::uint8_t whitePixel[] = {255, 255, 255, 255};
@@ -164,6 +185,7 @@ void Renderer::drawView(const ViewTarget& target, RenderQueue& queue, const Ligh
     queue.prepare(target.view);
     stats_.culled += static_cast<int>(queue.culledCount());
     drawBatches(target, queue, lighting);
+    drawShadows(target, queue, lighting);
     drawParticles(target, particles);
     gl.Disable(GL_SCISSOR_TEST);
 }
@@ -304,6 +326,41 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
         stats_.instances += static_cast<int>(draw.count);
         stats_.triangles += static_cast<int>(batch.indices.count / 3 * draw.count);
     }
+    gl.BindVertexArray(0);
+    gl.Disable(GL_BLEND);
+    gl.DepthMask(GL_TRUE);
+}
+
+// Over the opaque ground and the skid marks on it, under the puffs in the air. The patches lie a
+// little above the ground and are pulled further towards the camera, so they never flicker
+// through it.
+void Renderer::drawShadows(const ViewTarget& target, const RenderQueue& queue,
+                           const Lighting& lighting) {
+    const std::vector<ShadowVertex>& shadows = queue.shadows();
+    if (shadows.empty()) {
+        return;
+    }
+    const glm::mat4 viewProjection = target.view.projection * target.view.view;
+    gl.UseProgram(shadow_.id());
+    gl.UniformMatrix4fv(shadowU_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    gl.Uniform3f(shadowU_.cameraPosition, target.view.position.x, target.view.position.y,
+                 target.view.position.z);
+    gl.Uniform3f(shadowU_.fogRange, lighting.fog.start, lighting.fog.end,
+                 lighting.fog.enabled ? 1.0f : 0.0f);
+    gl.BindVertexArray(shadowVertexArray_);
+    shadows_.fill(GL_ARRAY_BUFFER, shadows.data(), shadows.size() * sizeof(ShadowVertex));
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.Disable(GL_CULL_FACE);
+    gl.DepthMask(GL_FALSE);
+    gl.Enable(GL_BLEND);
+    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.Enable(GL_POLYGON_OFFSET_FILL);
+    gl.PolygonOffset(-1.0f, -4.0f);
+    gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shadows.size()));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(shadows.size() / 3);
+    gl.Disable(GL_POLYGON_OFFSET_FILL);
     gl.BindVertexArray(0);
     gl.Disable(GL_BLEND);
     gl.DepthMask(GL_TRUE);

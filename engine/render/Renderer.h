@@ -84,6 +84,7 @@ private:
     void drawSky(const ViewTarget& target, const Lighting& lighting);
     void layOutInstances(const RenderQueue& queue);
     void drawBatches(const ViewTarget& target, const RenderQueue& queue, const Lighting& lighting);
+    void drawShadows(const ViewTarget& target, const RenderQueue& queue, const Lighting& lighting);
     void drawParticles(const ViewTarget& target, std::vector<ParticleInstance>& particles);
 
     // The surface shader and its uniforms, smooth or flat shaded, with a texture or without.
@@ -101,12 +102,16 @@ private:
     LitProgram lit_[2][2];
     ShaderProgram sky_;
     ShaderProgram particle_;
+    ShaderProgram shadow_;
     struct SkyUniforms {
         GLint inverse, zenith, horizon, ground;
     } skyU_{};
     struct ParticleUniforms {
         GLint viewProjection, right, up;
     } particleU_{};
+    struct ShadowUniforms {
+        GLint viewProjection, cameraPosition, fogRange;
+    } shadowU_{};
 
     // One draw: up to a mesh's copies of a batch's instances, at `offset` in `instanceBytes_`.
     struct Draw {
@@ -119,6 +124,8 @@ private:
     std::size_t instanceAlignment_ = 256;
     StreamBuffer instances_;
     StreamBuffer particles_;
+    StreamBuffer shadows_;
+    GLuint shadowVertexArray_ = 0;
     GLuint emptyVertexArray_ = 0;
     GLuint particleVertexArray_ = 0;
     GLuint particleCorners_ = 0;

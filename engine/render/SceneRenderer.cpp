@@ -1,6 +1,7 @@
 #include "engine/render/SceneRenderer.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Framebuffer.h"
 #include "engine/render/GlApi.h"
@@ -241,6 +242,23 @@ void SceneRenderer::gather(Engine& engine) {
             }
             queue_.add(item);
         }
+    });
+    // Shadows lie on the highest terrain under each corner.
+    std::vector<Terrain*> grounds;
+    engine.each<Terrain>([&grounds](Terrain& t) { grounds.push_back(&t); });
+    const GroundHeight ground = [&grounds](float x, float z) {
+        std::optional<float> highest;
+        for (Terrain* t : grounds) {
+            if (const std::optional<float> h = t->heightAt({x, 0.0f, z})) {
+                highest = std::max(highest.value_or(*h), *h);
+            }
+        }
+        return highest;
+    };
+    engine.each<BlobShadow>([&](BlobShadow& b) {
+        const Transform& t = b.transform();
+        appendBlobShadow({t.position(), t.forward(), b.size, b.opacity, b.fadeStart, b.fadeEnd},
+                         ground, queue_.shadows());
     });
     engine.each<SkidMarks>([&](SkidMarks& s) {
         SkidMarkStrip& strip = s.strip();

@@ -116,6 +116,34 @@ void main() {
 }
 )";
 
+// Ground shadows: black, soft towards the patch's rim, fading into the fog like the ground.
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aPatchAlpha; // where in the patch (-1 to 1 both ways), darkness
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogRange; // start, end, 1 when fog is on
+out vec3 vPatchAlpha;
+void main() {
+    float fog = 0.0;
+    if (uFogRange.z > 0.5) {
+        fog = clamp((length(uCameraPosition - aPosition) - uFogRange.x) /
+                        max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    }
+    vPatchAlpha = vec3(aPatchAlpha.xy, aPatchAlpha.z * (1.0 - fog));
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(
+in vec3 vPatchAlpha;
+layout(location = 0) out vec4 outColour;
+void main() {
+    float edge = 1.0 - smoothstep(0.5, 1.0, length(vPatchAlpha.xy));
+    outColour = vec4(0.0, 0.0, 0.0, vPatchAlpha.z * edge);
+}
+)";
+
 const char* const kParticleVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreSize;

@@ -3,6 +3,7 @@
 #include "GlTestWindow.h"
 #include "ScreenTestScene.h"
 #include "engine/harness/Harness.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/MeshRenderer.h"
@@ -314,6 +315,36 @@ TEST_F(SceneRendererTest, TerrainSkidMarksAndParticlesAppear) {
     EXPECT_GT(p[0], 150);
     EXPECT_LT(p[1], 120) << "magenta puff";
     EXPECT_EQ(renderer.stats().particles, 1);
+}
+
+// A truck's shadow darkens the light ground under it, fades as it rises and is gone well above
+// the ground; beyond the terrain's edge there is nothing to lie on.
+TEST_F(SceneRendererTest, BlobShadowDarkensTheGroundUnderItsObject) {
+    Terrain& ground = h.add<Terrain>("Ground");
+    ground.heights.text = R"({"columns": 2, "rows": 2, "heights": [0, 0, 0, 0]})";
+    ground.size = {20.0f, 1.0f, 20.0f};
+    ground.lowColor = ground.highColor = {0.9f, 0.9f, 0.9f, 1.0f};
+    ground.transform().setPosition({-10, 0, -10});
+    BlobShadow& shadow = h.add<BlobShadow>("Truck");
+    shadow.size = {4.0f, 4.0f};
+    shadow.opacity = 0.6f;
+    camera("Main Camera", {0, 12, -0.01f}, {0, 0, 0}).fieldOfView = 60.0f;
+    const auto middle = [&](float height) {
+        shadow.transform().setPosition({0, height, 0});
+        return frame(120, 120).pixel(60, 60)[0];
+    };
+    const Image plain = frame(120, 120);
+    const int light = plain.pixel(110, 110)[0];
+    const int full = middle(1.0f);
+    EXPECT_LT(full, light * 0.55f) << "60 % black over the ground";
+    EXPECT_GT(full, light * 0.25f);
+    const int half = middle(3.0f);
+    EXPECT_GT(half, full + 10) << "fading as it rises";
+    EXPECT_LT(half, light - 10);
+    EXPECT_EQ(middle(6.0f), light) << "gone well above the ground";
+    shadow.transform().setPosition({30, 1, 0});
+    frame(120, 120);
+    EXPECT_EQ(renderer.stats().triangles, 2) << "only the ground: no patch beyond the terrain";
 }
 
 } // namespace
