@@ -105,6 +105,9 @@ bool Renderer::init(std::string& error) {
     gl.BindVertexArray(shadowVertexArray_);
     gl.BindBuffer(GL_ARRAY_BUFFER, shadows_.id());
     constexpr auto shadowStride = static_cast<GLsizei>(sizeof(ShadowVertex));
+    static_assert(offsetof(ShadowVertex, alpha) ==
+                      offsetof(ShadowVertex, patch) + sizeof(float) * 2,
+                  "the shader reads the patch and the darkness as one vec3");
     gl.EnableVertexAttribArray(0);
     gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, shadowStride,
                            offsetOf(offsetof(ShadowVertex, position)));
