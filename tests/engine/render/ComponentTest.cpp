@@ -2,6 +2,7 @@
 #include "engine/harness/Harness.h"
 #include "engine/harness/TempFolder.h"
 #include "engine/render/Animator.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/MeshRenderer.h"
@@ -83,7 +84,8 @@ constexpr const char* kSceneWithComponents = R"({"objects": [
                                       "fieldOfView": 50, "layerCullDistances": [0, 0, 0, 0, 0, 0, 0, 0, 0, 100]}}]},
     {"name": "Truck", "layer": 9, "components": [
         {"type": "MeshRenderer", "fields": {"mesh": "", "color": [1, 0, 0],
-            "meshData": {"parts": [{"shape": "box", "scale": [2, 1, 4]}]}}}]},
+            "meshData": {"parts": [{"shape": "box", "scale": [2, 1, 4]}]}}},
+        {"type": "BlobShadow", "fields": {"size": [2.5, 4.5], "opacity": 0.4, "fadeEnd": 3}}]},
     {"name": "Smoke", "components": [
         {"type": "ParticleSystem", "fields": {"emissionRate": 50, "enableEmission": false}}]}
 ]})";
@@ -102,6 +104,12 @@ TEST_F(RenderComponents, SceneDataFillsTheirFields) {
     ASSERT_NE(truck, nullptr);
     EXPECT_NE(render::meshSource(truck->meshId()).find("\"parts\""), std::string::npos);
     EXPECT_EQ(truck->object().layer(), 9);
+    auto* shadow = h.component<BlobShadow>("Truck");
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->size, Vec2(2.5f, 4.5f));
+    EXPECT_FLOAT_EQ(shadow->opacity, 0.4f);
+    EXPECT_FLOAT_EQ(shadow->fadeStart, 1.5f) << "left at its default";
+    EXPECT_FLOAT_EQ(shadow->fadeEnd, 3.0f);
     auto* smoke = h.component<ParticleSystem>("Smoke");
     ASSERT_NE(smoke, nullptr);
     EXPECT_FALSE(smoke->enableEmission);
