@@ -25,6 +25,16 @@ void appendBlobShadow(const BlobShadowShape& shape, const GroundHeight& ground,
     glm::vec2 along(shape.forward.x, shape.forward.z);
     along = glm::length(along) > 1e-4f ? glm::normalize(along) : glm::vec2(0.0f, 1.0f);
     const glm::vec2 across(along.y, -along.x);
+    // Where a ray of sunlight through the object meets the ground's height below it.
+    glm::vec2 middle(shape.position.x, shape.position.z);
+    if (shape.light.y < -1e-4f && height > 0.0f) {
+        glm::vec2 fall = glm::vec2(shape.light.x, shape.light.z) * (height / -shape.light.y);
+        const float longest = std::max(shape.size.x, shape.size.y);
+        if (glm::length(fall) > longest) {
+            fall *= longest / glm::length(fall);
+        }
+        middle += fall;
+    }
 
     constexpr int kCorners = kShadowCells + 1;
     std::array<ShadowVertex, kCorners * kCorners> grid;
@@ -32,8 +42,7 @@ void appendBlobShadow(const BlobShadowShape& shape, const GroundHeight& ground,
         for (int i = 0; i < kCorners; ++i) {
             const glm::vec2 patch(static_cast<float>(i) / kShadowCells * 2.0f - 1.0f,
                                   static_cast<float>(j) / kShadowCells * 2.0f - 1.0f);
-            const glm::vec2 xz = glm::vec2(shape.position.x, shape.position.z) +
-                                 across * (patch.x * shape.size.x * 0.5f) +
+            const glm::vec2 xz = middle + across * (patch.x * shape.size.x * 0.5f) +
                                  along * (patch.y * shape.size.y * 0.5f);
             const float y = ground(xz.x, xz.y).value_or(*below) + kShadowLift;
             grid[static_cast<std::size_t>(j * kCorners + i)] = {{xz.x, y, xz.y}, patch, alpha};

@@ -22,8 +22,9 @@ struct BlobShadowShape {
     glm::vec3 forward{0.0f, 0.0f, 1.0f};
     glm::vec2 size{1.0f}; // across, along the forward axis
     float opacity = 0.5f;
-    float fadeStart = 1.5f; // height above the ground where the patch starts to fade
-    float fadeEnd = 4.5f;   // and where it is gone
+    float fadeStart = 1.5f;             // height above the ground where the patch starts to fade
+    float fadeEnd = 4.5f;               // and where it is gone
+    glm::vec3 light{0.0f, -1.0f, 0.0f}; // the way the sunlight travels
 };
 
 // The ground's height under a world point (x, z), or nothing where there is no ground.
@@ -34,8 +35,9 @@ inline constexpr int kShadowCells = 4;
 inline constexpr float kShadowLift = 0.05f;
 
 // Appends the patch's triangles, each corner of its grid on the ground below it (or level with
-// the middle where the ground ends); nothing when there is no ground under the object, or it is
-// too high above it.
+// the ground under the object where the ground ends); nothing when there is no ground under the
+// object, or it is too high above it. The higher the object and the lower the sun, the further
+// the patch falls away from the sun, at most its own length.
 void appendBlobShadow(const BlobShadowShape& shape, const GroundHeight& ground,
                       std::vector<ShadowVertex>& out);
 

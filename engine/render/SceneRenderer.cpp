@@ -189,7 +189,7 @@ const Texture* SceneRenderer::texture(Engine& engine, std::uint32_t id) {
     return textures_[id].get();
 }
 
-void SceneRenderer::gather(Engine& engine) {
+void SceneRenderer::gather(Engine& engine, const glm::vec3& sunDirection) {
     ++frame_;
     queue_.clear();
     particles_.clear();
@@ -257,8 +257,9 @@ void SceneRenderer::gather(Engine& engine) {
     };
     engine.each<BlobShadow>([&](BlobShadow& b) {
         const Transform& t = b.transform();
-        appendBlobShadow({t.position(), t.forward(), b.size, b.opacity, b.fadeStart, b.fadeEnd},
-                         ground, queue_.shadows());
+        appendBlobShadow(
+            {t.position(), t.forward(), b.size, b.opacity, b.fadeStart, b.fadeEnd, sunDirection},
+            ground, queue_.shadows());
     });
     engine.each<SkidMarks>([&](SkidMarks& s) {
         SkidMarkStrip& strip = s.strip();
@@ -308,7 +309,8 @@ Lighting SceneRenderer::lighting(Engine& engine) const {
 
 void SceneRenderer::render(Engine& engine, int width, int height) {
     renderer_.beginFrame(width, height);
-    gather(engine);
+    const Lighting light = lighting(engine);
+    gather(engine, light.sun.direction);
     std::vector<Camera*> cameras;
     engine.each<Camera>([&cameras](Camera& c) { cameras.push_back(&c); });
     std::stable_sort(cameras.begin(), cameras.end(),
@@ -320,7 +322,6 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
         gl.DepthMask(GL_TRUE);
         gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    const Lighting light = lighting(engine);
     for (const Camera* camera : cameras) {
         ViewTarget target;
         target.view = camera->view(width, height);

@@ -72,7 +72,8 @@ private:
     static std::vector<TerrainTile> terrainTiles(const Heightfield& field);
     const MeshDetails* mesh(Engine& engine, std::uint32_t id);
     const Texture* texture(Engine& engine, std::uint32_t id);
-    void gather(Engine& engine);
+    // `sunDirection` is the way the sunlight travels, which the ground shadows fall along.
+    void gather(Engine& engine, const glm::vec3& sunDirection);
     Lighting lighting(Engine& engine) const;
 
     Renderer renderer_;

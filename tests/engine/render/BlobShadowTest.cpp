@@ -90,6 +90,47 @@ INSTANTIATE_TEST_SUITE_P(Heights, BlobShadowFade,
                                            Fade{4.4f, 0.8f / 30.0f}, Fade{4.5f, -1.0f},
                                            Fade{20.0f, -1.0f}, Fade{-0.5f, 0.8f}));
 
+// The patch's middle, from the average of its corners.
+glm::vec2 middleOf(const std::vector<ShadowVertex>& patch) {
+    glm::vec2 sum(0.0f);
+    for (const ShadowVertex& v : patch) {
+        sum += glm::vec2(v.position.x, v.position.z);
+    }
+    return sum / static_cast<float>(patch.size());
+}
+
+struct Fall {
+    glm::vec3 light;
+    float height;
+    glm::vec2 middle; // where the patch's middle lands
+};
+
+class BlobShadowFall : public ::testing::TestWithParam<Fall> {};
+
+// The patch falls away from the sun by the object's height over the light's steepness, never
+// further than its own length; sunlight from straight above or from below leaves it in place.
+TEST_P(BlobShadowFall, FallsAwayFromTheSun) {
+    BlobShadowShape shape;
+    shape.position = {1.0f, 2.0f + GetParam().height, 1.0f};
+    shape.size = {2.0f, 3.0f};
+    shape.light = GetParam().light;
+    std::vector<ShadowVertex> out;
+    appendBlobShadow(shape, flatAt2, out);
+    ASSERT_EQ(out.size(), kPatchVertices);
+    const glm::vec2 middle = middleOf(out);
+    EXPECT_NEAR(middle.x, GetParam().middle.x, 1e-4f);
+    EXPECT_NEAR(middle.y, GetParam().middle.y, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Suns, BlobShadowFall,
+    ::testing::Values(Fall{{0.0f, -1.0f, 0.0f}, 1.0f, {1.0f, 1.0f}},
+                      Fall{{0.6f, -0.6f, 0.0f}, 1.0f, {2.0f, 1.0f}},   // 45°: as far as high
+                      Fall{{0.0f, -0.5f, -1.0f}, 1.0f, {1.0f, -1.0f}}, // low: twice as far
+                      Fall{{1.0f, -0.01f, 0.0f}, 1.0f, {4.0f, 1.0f}},  // at most its length
+                      Fall{{0.6f, -0.6f, 0.0f}, 0.0f, {1.0f, 1.0f}},   // on the ground
+                      Fall{{0.6f, 0.6f, 0.0f}, 1.0f, {1.0f, 1.0f}}));  // from below
+
 TEST(BlobShadowMeshTest, NoGroundOrNoOpacityCastsNothing) {
     BlobShadowShape shape;
     std::vector<ShadowVertex> out;

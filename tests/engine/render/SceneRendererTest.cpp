@@ -6,6 +6,7 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTypes.h"
@@ -325,6 +326,8 @@ TEST_F(SceneRendererTest, BlobShadowDarkensTheGroundUnderItsObject) {
     ground.size = {20.0f, 1.0f, 20.0f};
     ground.lowColor = ground.highColor = {0.9f, 0.9f, 0.9f, 1.0f};
     ground.transform().setPosition({-10, 0, -10});
+    // The sun straight above: the patch stays under the object whatever its height.
+    h.add<Light>("Sun").transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
     BlobShadow& shadow = h.add<BlobShadow>("Truck");
     shadow.size = {4.0f, 4.0f};
     shadow.opacity = 0.6f;
