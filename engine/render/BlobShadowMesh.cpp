@@ -13,7 +13,7 @@ void appendBlobShadow(const BlobShadowShape& shape, const GroundHeight& ground,
         return;
     }
     const float height = shape.position.y - *below;
-    if (height >= shape.fadeEnd) {
+    if (!(height < shape.fadeEnd)) { // too high, or not a number
         return;
     }
     const float fade = shape.fadeEnd > shape.fadeStart

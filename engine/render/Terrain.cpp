@@ -109,7 +109,8 @@ std::optional<float> Terrain::heightAt(const Vec3& world) {
         return std::nullopt;
     }
     const Vec3 local = transform().inverseTransformPoint(world);
-    if (local.x < 0.0f || local.z < 0.0f || local.x > f->sizeX || local.z > f->sizeZ) {
+    // Written so a point that is not a number (a body the physics lost) is outside too.
+    if (!(local.x >= 0.0f && local.z >= 0.0f && local.x <= f->sizeX && local.z <= f->sizeZ)) {
         return std::nullopt;
     }
     return transform().transformPoint({local.x, f->heightAt(local.x, local.z), local.z}).y;

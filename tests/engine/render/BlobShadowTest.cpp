@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace tw::render {
 namespace {
@@ -138,6 +139,11 @@ TEST(BlobShadowMeshTest, NoGroundOrNoOpacityCastsNothing) {
         shape, [](float, float) { return std::optional<float>(); }, out);
     EXPECT_TRUE(out.empty());
     shape.opacity = 0.0f;
+    appendBlobShadow(shape, flatAt2, out);
+    EXPECT_TRUE(out.empty());
+    // A body the physics lost: no patch of numbers that are not numbers.
+    shape.opacity = 0.5f;
+    shape.position.y = std::numeric_limits<float>::quiet_NaN();
     appendBlobShadow(shape, flatAt2, out);
     EXPECT_TRUE(out.empty());
 }

@@ -16,6 +16,7 @@
 #include "engine/ui/UiTypes.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace tw {
 namespace {
@@ -351,6 +352,10 @@ TEST_F(RenderComponents, TerrainTakesAFieldMadeInCode) {
     ASSERT_NE(terrain.field(), nullptr);
     EXPECT_GT(terrain.revision(), before);
     EXPECT_NEAR(*terrain.heightAt({4, 0, 4}), 2.0f, 1e-5f);
+    EXPECT_FALSE(terrain.heightAt({9, 0, 4}).has_value()) << "beyond the field";
+    const float lost = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(terrain.heightAt({lost, 0, 4}).has_value()) << "a point that is not a number";
+    EXPECT_FALSE(terrain.heightAt({4, 0, lost}).has_value());
     EXPECT_EQ(terrain.field()->colours[1], (std::array<std::uint8_t, 4>{255, 255, 255, 255}))
         << "no colours given: coloured by height";
 
