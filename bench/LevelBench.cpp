@@ -16,6 +16,17 @@
 
 namespace {
 
+// The game's types registered and its resource folder; empty, with the benchmark skipped,
+// where the scenes cannot be found.
+std::filesystem::path gameResources(benchmark::State& state) {
+    tw::level::registerGameTypes();
+    std::filesystem::path resources = tw::bench::resourceFolder();
+    if (resources.empty()) {
+        state.SkipWithError("no scenes folder: set TARNWHEEL_RESOURCE_DIR");
+    }
+    return resources;
+}
+
 // A fresh engine on its own data folder, set to play level 1.
 std::unique_ptr<tw::Engine> makeLevelEngine(const std::filesystem::path& resources,
                                             const std::filesystem::path& data) {
@@ -44,10 +55,8 @@ tw::Status startLevel(tw::Engine& engine) {
 // plays it: a fresh engine and save, the scene loaded, 50 frames a second until the result
 // screen opens. Reports game seconds played per wall second.
 void BM_AutopilotRun_Level1(benchmark::State& state) {
-    tw::level::registerGameTypes();
-    const std::filesystem::path resources = tw::bench::resourceFolder();
+    const std::filesystem::path resources = gameResources(state);
     if (resources.empty()) {
-        state.SkipWithError("no scenes folder: set TARNWHEEL_RESOURCE_DIR");
         return;
     }
     tw::Log::setEnabled(false);
@@ -90,10 +99,8 @@ BENCHMARK(BM_AutopilotRun_Level1)->Unit(benchmark::kMillisecond)->UseRealTime();
 // CPU time of one rendered 1280×720 frame of level 1 with its HUD, twenty seconds into an
 // autopilot run: the game's own picture, for comparison with the synthetic scene.
 void BM_RenderFrame_Level1(benchmark::State& state) {
-    tw::level::registerGameTypes();
-    const std::filesystem::path resources = tw::bench::resourceFolder();
+    const std::filesystem::path resources = gameResources(state);
     if (resources.empty()) {
-        state.SkipWithError("no scenes folder: set TARNWHEEL_RESOURCE_DIR");
         return;
     }
     tw::bench::RenderTarget target;

@@ -193,6 +193,7 @@ void SceneRenderer::gather(Engine& engine, const glm::vec3& sunDirection) {
     ++frame_;
     queue_.clear();
     particles_.clear();
+    grounds_.clear();
     engine.each<MeshRenderer>([&](MeshRenderer& r) {
         const MeshDetails* details = mesh(engine, r.meshId());
         if (details == nullptr) {
@@ -221,6 +222,7 @@ void SceneRenderer::gather(Engine& engine, const glm::vec3& sunDirection) {
         if (field == nullptr) {
             return;
         }
+        grounds_.push_back(&t);
         Dynamic& d = dynamic_[t.id()];
         if (d.tiles.empty() || d.revision != t.revision()) {
             d.tiles = terrainTiles(*field);
@@ -244,11 +246,9 @@ void SceneRenderer::gather(Engine& engine, const glm::vec3& sunDirection) {
         }
     });
     // Shadows lie on the highest terrain under each corner.
-    std::vector<Terrain*> grounds;
-    engine.each<Terrain>([&grounds](Terrain& t) { grounds.push_back(&t); });
-    const GroundHeight ground = [&grounds](float x, float z) {
+    const GroundHeight ground = [this](float x, float z) {
         std::optional<float> highest;
-        for (Terrain* t : grounds) {
+        for (Terrain* t : grounds_) {
             if (const std::optional<float> h = t->heightAt({x, 0.0f, z})) {
                 highest = std::max(highest.value_or(*h), *h);
             }

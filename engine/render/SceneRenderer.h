@@ -17,6 +17,7 @@
 
 namespace tw {
 class Engine;
+class Terrain;
 }
 
 namespace tw::render {
@@ -79,6 +80,7 @@ private:
     Renderer renderer_;
     RenderQueue queue_;
     std::vector<ParticleInstance> particles_;
+    std::vector<Terrain*> grounds_; // this frame's, for the shadows to lie on
     UiSource uiSource_;
     // Indexed by the process-wide mesh and texture numbers; null until built or when broken.
     std::vector<std::unique_ptr<MeshDetails>> meshes_;

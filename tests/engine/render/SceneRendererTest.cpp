@@ -161,6 +161,15 @@ protected:
         return r;
     }
 
+    // Flat light ground 20 m square round the origin, to show what darkens it.
+    void lightGround() {
+        Terrain& ground = h.add<Terrain>("Ground");
+        ground.heights.text = R"({"columns": 2, "rows": 2, "heights": [0, 0, 0, 0]})";
+        ground.size = {20.0f, 1.0f, 20.0f};
+        ground.lowColor = ground.highColor = {0.9f, 0.9f, 0.9f, 1.0f};
+        ground.transform().setPosition({-10, 0, -10});
+    }
+
     Image frame(int width = 80, int height = 60) {
         Framebuffer target;
         std::string error;
@@ -285,11 +294,7 @@ TEST_F(SceneRendererTest, TooLargeCaptureFailsWithAMessage) {
 }
 
 TEST_F(SceneRendererTest, TerrainSkidMarksAndParticlesAppear) {
-    Terrain& ground = h.add<Terrain>("Ground");
-    ground.heights.text = R"({"columns": 2, "rows": 2, "heights": [0, 0, 0, 0]})";
-    ground.size = {20.0f, 1.0f, 20.0f};
-    ground.lowColor = ground.highColor = {0.9f, 0.9f, 0.9f, 1.0f};
-    ground.transform().setPosition({-10, 0, -10});
+    lightGround();
     SkidMarks& marks = h.add<SkidMarks>("Skidmarks");
     marks.markWidth = 2.0f;
     marks.color = {0, 0, 0, 1};
@@ -321,11 +326,7 @@ TEST_F(SceneRendererTest, TerrainSkidMarksAndParticlesAppear) {
 // A truck's shadow darkens the light ground under it, fades as it rises and is gone well above
 // the ground; beyond the terrain's edge there is nothing to lie on.
 TEST_F(SceneRendererTest, BlobShadowDarkensTheGroundUnderItsObject) {
-    Terrain& ground = h.add<Terrain>("Ground");
-    ground.heights.text = R"({"columns": 2, "rows": 2, "heights": [0, 0, 0, 0]})";
-    ground.size = {20.0f, 1.0f, 20.0f};
-    ground.lowColor = ground.highColor = {0.9f, 0.9f, 0.9f, 1.0f};
-    ground.transform().setPosition({-10, 0, -10});
+    lightGround();
     // The sun straight above: the patch stays under the object whatever its height.
     h.add<Light>("Sun").transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
     BlobShadow& shadow = h.add<BlobShadow>("Truck");
