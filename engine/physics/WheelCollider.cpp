@@ -65,23 +65,26 @@ void WheelCollider::setCenter(const Vec3& center) {
 }
 
 void WheelCollider::setMotorTorque(float torque) {
-    motorTorque_ = torque;
     if (wheel_ != nullptr) {
         wheel_->setMotorTorque(torque);
+    } else {
+        motorTorque_ = torque;
     }
 }
 
 void WheelCollider::setBrakeTorque(float torque) {
-    brakeTorque_ = torque;
     if (wheel_ != nullptr) {
         wheel_->setBrakeTorque(torque);
+    } else {
+        brakeTorque_ = torque;
     }
 }
 
 void WheelCollider::setSteerAngle(float degrees) {
-    steerAngle_ = degrees;
     if (wheel_ != nullptr) {
         wheel_->setSteerAngle(degrees);
+    } else {
+        steerAngle_ = degrees;
     }
 }
 
@@ -169,6 +172,10 @@ void WheelCollider::attachToBody() {
 
 void WheelCollider::detach() {
     if (wheel_ != nullptr) {
+        // Kept for the next physics wheel, so switching a vehicle off and on keeps its inputs.
+        motorTorque_ = wheel_->motorTorque();
+        brakeTorque_ = wheel_->brakeTorque();
+        steerAngle_ = wheel_->steerAngle();
         engine().part<PhysicsSystem>().world().destroyWheel(*wheel_);
         wheel_ = nullptr;
     }

@@ -11,11 +11,11 @@ class Collider;
 class PhysicsSystem;
 class Rigidbody;
 
-// The suspension's spring, as scene data gives it.
+// The suspension's spring, as scene data gives it; the defaults are the physics wheel's.
 struct SuspensionSpring {
-    float spring = 35000.0f;
-    float damper = 4500.0f;
-    float targetPosition = 0.5f; // 0 fully extended, 1 fully compressed
+    float spring = WheelSettings{}.spring;
+    float damper = WheelSettings{}.damper;
+    float targetPosition = WheelSettings{}.targetPosition; // 0 fully extended, 1 fully compressed
 
     static void describe(StructFields<SuspensionSpring>& f);
 };
@@ -28,8 +28,9 @@ struct WheelHit : WheelGround {
 // One wheel of a vehicle: a suspension and tyre working on the nearest Rigidbody above it.
 // Its object marks the wheel's centre at full compression (plus `center`) and is expected to be
 // aligned with the body; the suspension extends down the body's -Y. Motor and brake torque and the
-// steer angle (degrees, positive to the right) are inputs; rpm, grounding and the ground contact
-// are outputs of the last physics step. The wheel model is placed from getWorldPose.
+// steer angle (degrees, positive to the right) are inputs, held by the physics wheel while there is
+// one (the vehicle kit drives that directly); rpm, grounding and the ground contact are outputs of
+// the last physics step. The wheel model is placed from getWorldPose.
 class WheelCollider : public Component {
     TW_COMPONENT(WheelCollider)
 public:
@@ -50,11 +51,11 @@ public:
     const Vec3& center() const { return center_; }
     void setCenter(const Vec3& center);
 
-    float motorTorque() const { return motorTorque_; }
+    float motorTorque() const { return wheel_ != nullptr ? wheel_->motorTorque() : motorTorque_; }
     void setMotorTorque(float torque);
-    float brakeTorque() const { return brakeTorque_; }
+    float brakeTorque() const { return wheel_ != nullptr ? wheel_->brakeTorque() : brakeTorque_; }
     void setBrakeTorque(float torque);
-    float steerAngle() const { return steerAngle_; }
+    float steerAngle() const { return wheel_ != nullptr ? wheel_->steerAngle() : steerAngle_; }
     void setSteerAngle(float degrees);
 
     float rpm() const;
@@ -83,12 +84,13 @@ private:
     void syncFromScene();
 
     Vec3 center_{0.0f};
-    float radius_ = 0.5f;
-    float mass_ = 20.0f;
-    float suspensionDistance_ = 0.3f;
+    float radius_ = WheelSettings{}.radius;
+    float mass_ = WheelSettings{}.mass;
+    float suspensionDistance_ = WheelSettings{}.suspensionDistance;
     SuspensionSpring suspensionSpring_;
-    WheelFriction forwardFriction_{1.0f, 0.5f, 1.0f};
-    WheelFriction sidewaysFriction_{1.0f, 0.75f, 1.0f};
+    WheelFriction forwardFriction_ = WheelSettings{}.forwardFriction;
+    WheelFriction sidewaysFriction_ = WheelSettings{}.sidewaysFriction;
+    // The inputs while there is no physics wheel; it takes them over when it is made.
     float motorTorque_ = 0.0f;
     float brakeTorque_ = 0.0f;
     float steerAngle_ = 0.0f;

@@ -197,6 +197,8 @@ void Renderer::drawSky(const ViewTarget& target, const Lighting& lighting) {
     glm::mat4 rotation = target.view.view;
     rotation[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     const glm::mat4 inverse = glm::inverse(target.view.projection * rotation);
+    // The full-screen triangle faces either way depending on the view: culling must be off.
+    gl.Disable(GL_CULL_FACE);
     gl.Disable(GL_DEPTH_TEST);
     gl.Disable(GL_BLEND);
     gl.UseProgram(sky_.id());
@@ -279,6 +281,7 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
     gl.Enable(GL_CULL_FACE);
     gl.CullFace(GL_BACK);
     gl.FrontFace(GL_CW); // see ViewMath.h
+    gl.Disable(GL_POLYGON_OFFSET_FILL);
 
     const GpuMesh* boundMesh = nullptr;
     const Texture* boundTexture = nullptr;
@@ -391,6 +394,7 @@ void Renderer::drawParticles(const ViewTarget& target, std::vector<ParticleInsta
     gl.BindVertexArray(particleVertexArray_);
     particles_.fill(GL_ARRAY_BUFFER, particles.data(), particles.size() * sizeof(ParticleInstance));
     gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
     gl.Disable(GL_CULL_FACE);
     gl.DepthMask(GL_FALSE);
     gl.Enable(GL_BLEND);

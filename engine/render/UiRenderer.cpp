@@ -73,6 +73,7 @@ int UiRenderer::draw(const ui::UiDrawList& list, int targetWidth, int targetHeig
         return 0;
     }
     gl.Viewport(0, 0, targetWidth, targetHeight);
+    gl.Disable(GL_SCISSOR_TEST);
     gl.Disable(GL_DEPTH_TEST);
     gl.Disable(GL_CULL_FACE);
     gl.Enable(GL_BLEND);

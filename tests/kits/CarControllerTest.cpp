@@ -4,6 +4,7 @@
 #include "kits/vehicle/DrivingSettings.h"
 #include "kits/vehicle/TouchButtons.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tw::kits {
@@ -174,6 +175,36 @@ TEST_F(CarControllerScene, WheelModelsFollowTheirWheels) {
         // Resting on the ground: the wheel centre one radius up.
         EXPECT_NEAR(position.y, w.collider->radius(), 0.05f);
     }
+}
+
+// The wheel components report what the driving physics puts on their wheels.
+TEST_F(CarControllerScene, WheelCollidersReadTheDrivenTorqueAndSteering) {
+    CarController& car = vehicle("PickUpTruck", Vec3(0, 1.5f, 0));
+    car.canControl = true;
+    h.pressKey("up");
+    h.pressKey("right");
+    h.runFor(1.0f);
+    float motor = 0.0f;
+    float steer = 0.0f;
+    for (const CarWheel& w : car.wheels) {
+        ASSERT_TRUE(w.collider);
+        ASSERT_NE(w.collider->physicsWheel(), nullptr);
+        EXPECT_EQ(w.collider->motorTorque(), w.collider->physicsWheel()->motorTorque());
+        EXPECT_EQ(w.collider->steerAngle(), w.collider->physicsWheel()->steerAngle());
+        motor = std::max(motor, w.collider->motorTorque());
+        steer = std::max(steer, w.collider->steerAngle());
+    }
+    EXPECT_GT(motor, 100.0f);
+    EXPECT_GT(steer, 1.0f);
+    h.releaseKey("up");
+    h.releaseKey("right");
+    h.pressKey("space");
+    h.step(5);
+    float brake = 0.0f;
+    for (const CarWheel& w : car.wheels) {
+        brake = std::max(brake, w.collider->brakeTorque());
+    }
+    EXPECT_GT(brake, 100.0f);
 }
 
 TEST_F(CarControllerScene, SwitchedOffAndOnItDrivesAgain) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/Framebuffer.h"
+#include "engine/render/GlApi.h"
 #include "engine/window/Window.h"
 
 #include <cstdlib>
@@ -30,7 +31,29 @@ protected:
         window_ = window::Window::open(options, openError_);
     }
 
-    void SetUp() override { ASSERT_NE(window_, nullptr) << openError_; }
+    void SetUp() override {
+        ASSERT_NE(window_, nullptr) << openError_;
+        resetGlState();
+    }
+
+    // The suite shares one context: each test starts from GL's own defaults, not from what the
+    // test before it left, so a pass that relies on inherited state fails in every order.
+    static void resetGlState() {
+        using render::gl;
+        for (const GLenum capability :
+             {GL_CULL_FACE, GL_DEPTH_TEST, GL_BLEND, GL_SCISSOR_TEST, GL_POLYGON_OFFSET_FILL}) {
+            gl.Disable(capability);
+        }
+        gl.CullFace(GL_BACK);
+        gl.FrontFace(GL_CCW);
+        gl.DepthFunc(GL_LESS);
+        gl.DepthMask(GL_TRUE);
+        gl.BlendFunc(GL_ONE, GL_ZERO);
+        gl.PolygonOffset(0.0f, 0.0f);
+        gl.UseProgram(0);
+        gl.BindVertexArray(0);
+        Framebuffer::bindDefault();
+    }
 
     static inline std::unique_ptr<window::Window> window_;
     static inline std::string openError_;

@@ -95,6 +95,21 @@ TEST_F(RendererTest, RedBoxWhereItStandsAndSkyAboveIt) {
     EXPECT_EQ(renderer.stats().instances, 1);
 }
 
+// A view with only opaque batches leaves face culling on; the sky of the next view must still
+// cover the frame instead of leaving the last one in the colour buffer.
+TEST_F(RendererTest, SkyDrawsAfterACulledView) {
+    queue.add(boxAt({0, 0, 0}, 1.0f, {255, 0, 0, 255}));
+    ViewTarget boxView;
+    boxView.view = lookAt({0, 0, 4}, {0, 0, 0});
+    ASSERT_TRUE(reddish(render(boxView).pixel(kWidth / 2, kHeight / 2)));
+    queue.clear();
+    ViewTarget skyView;
+    skyView.view = lookAt({0, 0, 4}, {0, 10, 4.01f}); // straight up at the zenith
+    const auto centre = render(skyView).pixel(kWidth / 2, kHeight / 2);
+    EXPECT_FALSE(reddish(centre)) << "the last frame stayed behind the sky";
+    EXPECT_GT(centre[2], centre[0]);
+}
+
 // The world is left-handed: looking along +Z, +X is on the right and +Y up.
 TEST_F(RendererTest, WorldAxesLandOnTheScreenSidesTheyName) {
     queue.add(boxAt({1.5f, 0, 5}, 1.0f, {255, 0, 0, 255}));
