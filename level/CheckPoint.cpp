@@ -8,6 +8,7 @@
 #include "level/CheckPointController.h"
 #include "level/HudMenuManager.h"
 #include "level/LevelsManager.h"
+#include "level/rules/CheckpointPass.h"
 
 namespace tw {
 
@@ -64,11 +65,14 @@ void CheckPoint::start() {
 }
 
 void CheckPoint::onTriggerEnter(Collider& other) {
-    if (!other.object().compareTag("PlayerCollider") || isAIFinishPoint) {
+    const level::rules::CheckpointPass pass = level::rules::passCheckpoint(
+        {isFinishPoint, isAIFinishPoint, isPickPoint, isResetPoint, static_cast<bool>(nextPoint)},
+        other.object().compareTag("PlayerCollider"));
+    if (pass.ignored) {
         return;
     }
     CheckPointController* chain = CheckPointController::instance.get();
-    if (isFinishPoint) {
+    if (pass.completesRun) {
         if (nextPoint) {
             nextPoint->setActive(true);
         }
@@ -84,7 +88,7 @@ void CheckPoint::onTriggerEnter(Collider& other) {
             }
         }
     } else {
-        if (nextPoint) {
+        if (pass.armsNext) {
             setTriggerEnabled(*nextPoint, true);
             const auto* next = nextPoint->getComponent<CheckPoint>();
             if (chain != nullptr) {
@@ -96,10 +100,10 @@ void CheckPoint::onTriggerEnter(Collider& other) {
             chain->PlayPickSound();
         }
     }
-    if (isResetPoint && chain != nullptr) {
+    if (pass.recordsResetPoint && chain != nullptr) {
         chain->resetPoint = target;
     }
-    if (!isPickPoint) {
+    if (!pass.staysInPlace) {
         object().setActive(false);
     }
 }

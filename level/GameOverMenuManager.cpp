@@ -15,8 +15,6 @@
 #include "services/AnalyticsEvents.h"
 #include "services/AnalyticsScript.h"
 
-#include <algorithm>
-
 namespace tw {
 
 namespace {
@@ -65,19 +63,12 @@ void GameOverMenuManager::describe(TypeBuilder<GameOverMenuManager>& t) {
 }
 
 std::string GameOverMenuManager::lossReason() {
-    if (MConstants::isPassengerMissed) {
-        MConstants::isPassengerMissed = false;
-        return "你错过了配送环节！";
-    }
-    if (MConstants::isTimeOver) {
-        // Cleared when the next level's clock starts.
-        return "超时了！";
-    }
-    if (MConstants::isArmyKilled) {
-        MConstants::isArmyKilled = false;
-        return "你伤了士兵！";
-    }
-    return "车撞坏了！";
+    const level::rules::LossReason reason = level::rules::lossReason(
+        {MConstants::isPassengerMissed, MConstants::isTimeOver, MConstants::isArmyKilled});
+    MConstants::isPassengerMissed = reason.after.passengerMissed;
+    MConstants::isTimeOver = reason.after.timeOver;
+    MConstants::isArmyKilled = reason.after.armyKilled;
+    return std::string(reason.text);
 }
 
 void GameOverMenuManager::onEnable() {
@@ -89,17 +80,14 @@ void GameOverMenuManager::onEnable() {
     if (kits::TouchButtons* buttons = rcMobileButton.get()) {
         buttons->gameOverHandBrake = true;
     }
-    const int cash = random().rangeInt(500, 1000);
-    const int experience = random().rangeInt(200, 300);
-    int gold = 0;
     const bool won = MConstants::isPlayerWin;
+    const level::rules::Reward reward = level::rules::drawReward(random(), won);
     if (won) {
         setActive(CompleteUI, true);
         setActive(FailUI, false);
         setActive(loseImage, false);
         winOrLose = "Won";
         shownReason_.clear();
-        gold = random().rangeInt(100, 150);
         AnalyticsScript::send(analytics::level_complete(MConstants::CurrentLevelNumber));
     } else {
         setActive(CompleteUI, false);
@@ -116,7 +104,7 @@ void GameOverMenuManager::onEnable() {
         }
     }
     if (ui::Text* label = goldReward.get()) {
-        label->setText(std::to_string(gold));
+        label->setText(std::to_string(reward.gold));
     }
     if (PlayerVehicleManager* vehicles = PlayerVehicleManager::instance.get();
         vehicles != nullptr && vehicles->miniMap) {
@@ -127,19 +115,13 @@ void GameOverMenuManager::onEnable() {
         return;
     }
     PlayerDataSerializeable& record = save->playerData;
-    if (won && MConstants::CurrentLevelNumber == record.LastUnlockedLevel) {
-        ++record.LastUnlockedLevel;
-        ++record.currentSelectLevel;
-        if (!record.isRateUSDone && record.currentSelectLevel % 3 == 0) {
-            setActive(RateUsUI, true);
-        }
+    const level::rules::RunDecision decision =
+        level::rules::decideRun(won, MConstants::CurrentLevelNumber, record, reward);
+    if (decision.showsRatePrompt) {
+        setActive(RateUsUI, true);
     }
-    // Offered on the gold held before this run's reward.
-    setActive(skipButton, record.PlayerGold >= kSkipPrice && !won &&
-                              MConstants::CurrentLevelNumber == record.LastUnlockedLevel);
-    record.PlayerGold += gold;
-    record.PlayerCash += cash;
-    record.xpoints += experience;
+    setActive(skipButton, decision.offersSkip);
+    level::rules::applyRun(decision, record);
     save->Save();
 }
 
@@ -151,8 +133,9 @@ void GameOverMenuManager::Retry() {
 
 void GameOverMenuManager::NextLevel() {
     const PlayerDataController* save = PlayerDataController::Instance.get();
-    if (save != nullptr && MConstants::CurrentLevelNumber < save->playerData.LastUnlockedLevel) {
-        MConstants::CurrentLevelNumber = std::min(MConstants::CurrentLevelNumber + 1, kLevelCount);
+    if (save != nullptr) {
+        MConstants::CurrentLevelNumber = level::rules::nextLevel(
+            MConstants::CurrentLevelNumber, save->playerData.LastUnlockedLevel);
     }
     Retry();
 }
@@ -175,14 +158,10 @@ void GameOverMenuManager::skipLevelNoClick() {
 void GameOverMenuManager::skipLevelYesClick() {
     setActive(SkipUI, false);
     if (PlayerDataController* save = PlayerDataController::Instance.get()) {
-        PlayerDataSerializeable& record = save->playerData;
-        record.PlayerGold -= kSkipPrice;
-        ++record.LastUnlockedLevel;
-        ++record.currentSelectLevel;
+        const int next = level::rules::applySkip(save->playerData);
         // Saved together with the unlock it paid for, so a skip is never lost.
         save->Save();
-        // There is no level after the last one: skipping level 15 plays it again.
-        MConstants::CurrentLevelNumber = std::min(record.currentSelectLevel, kLevelCount);
+        MConstants::CurrentLevelNumber = next;
     }
     Retry();
 }

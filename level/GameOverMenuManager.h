@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "level/rules/RunResult.h"
 
 #include <string>
 
@@ -17,13 +18,14 @@ class TouchButtons;
 // The result screen. When its panel opens it shows the outcome and a loss's reason, pays the
 // run's reward (gold only for a win), moves the unlock frontier after a won newest level, offers
 // a paid skip after a lost one and now and then the rating prompt, and saves. Its buttons retry,
-// go on to the next level, skip, or return to the menu scene.
+// go on to the next level, skip, or return to the menu scene. What a run pays and unlocks is
+// decided in level/rules; this component shows it and applies it.
 class GameOverMenuManager : public Component {
     TW_COMPONENT(GameOverMenuManager)
 public:
     static void describe(TypeBuilder<GameOverMenuManager>& t);
 
-    static constexpr int kSkipPrice = 500;
+    static constexpr int kSkipPrice = level::rules::kSkipPrice;
 
     Handle<SceneObject> racingModeUi;
     // The skip confirmation pop-up.

@@ -15,8 +15,10 @@
 #include "level/CheckPointController.h"
 #include "level/Level.h"
 #include "level/LevelsManager.h"
+#include "level/rules/LevelCar.h"
 #include "services/AdsManager.h"
 
+#include <optional>
 #include <string>
 
 namespace tw {
@@ -98,38 +100,13 @@ kits::CarController* PlayerVehicleManager::playerVehicle() const {
 }
 
 void PlayerVehicleManager::SetLevelCar() {
-    if (fireBtn) {
-        fireBtn->setActive(false);
+    const std::optional<level::rules::LevelCar> car =
+        level::rules::levelCar(MConstants::CurrentLevelNumber);
+    if (car) {
+        selectedCarIndex = car->vehicle;
     }
-    switch (MConstants::CurrentLevelNumber) {
-    case 1:
-    case 6:
-    case 9:
-    case 13:
-        selectedCarIndex = MConstants::PLAIN_TRUCK;
-        break;
-    case 2:
-    case 7:
-    case 10:
-    case 14:
-        selectedCarIndex = MConstants::HILUX;
-        break;
-    case 3:
-    case 4:
-    case 11:
-    case 15:
-        selectedCarIndex = MConstants::TANK;
-        if (fireBtn) {
-            fireBtn->setActive(true);
-        }
-        break;
-    case 5:
-    case 8:
-    case 12:
-        selectedCarIndex = MConstants::MODEL_TRUCK;
-        break;
-    default:
-        break;
+    if (fireBtn) {
+        fireBtn->setActive(car && car->fireButton);
     }
 }
 

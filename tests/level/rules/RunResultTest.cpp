@@ -1,0 +1,169 @@
+#include "level/rules/RunResult.h"
+
+#include "core/MConstants.h"
+#include "core/PlayerDataSerializeable.h"
+#include "engine/core/Random.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace tw::level::rules {
+namespace {
+
+PlayerDataSerializeable recordAt(int lastUnlocked, int selected, int gold, bool rated = false) {
+    PlayerDataSerializeable record;
+    record.LastUnlockedLevel = lastUnlocked;
+    record.currentSelectLevel = selected;
+    record.PlayerGold = gold;
+    record.PlayerCash = 1000;
+    record.xpoints = 10;
+    record.isRateUSDone = rated;
+    return record;
+}
+
+constexpr Reward kDrawn{700, 250, 120};
+
+struct RunCase {
+    const char* what;
+    bool won;
+    int level;
+    PlayerDataSerializeable record;
+    RunDecision expected;
+};
+
+class DecideRun : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(DecideRun, PaysUnlocksAndOffers) {
+    const RunCase& c = GetParam();
+    const RunDecision d = decideRun(c.won, c.level, c.record, kDrawn);
+    EXPECT_EQ(d.reward.cash, c.expected.reward.cash);
+    EXPECT_EQ(d.reward.experience, c.expected.reward.experience);
+    EXPECT_EQ(d.reward.gold, c.expected.reward.gold);
+    EXPECT_EQ(d.unlocksNextLevel, c.expected.unlocksNextLevel);
+    EXPECT_EQ(d.showsRatePrompt, c.expected.showsRatePrompt);
+    EXPECT_EQ(d.offersSkip, c.expected.offersSkip);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecideRun,
+    ::testing::Values(
+        RunCase{"WonNewest", true, 4, recordAt(4, 4, 0), {kDrawn, true, false, false}},
+        RunCase{
+            "WonOlderUnlocksNothing", true, 2, recordAt(4, 4, 0), {kDrawn, false, false, false}},
+        RunCase{"WonNewestIntoAThirdAsksForARating",
+                true,
+                5,
+                recordAt(5, 5, 0),
+                {kDrawn, true, true, false}},
+        RunCase{"RatedPlayersAreNotAskedAgain",
+                true,
+                5,
+                recordAt(5, 5, 0, true),
+                {kDrawn, true, false, false}},
+        RunCase{
+            "LostPaysNoGold", false, 3, recordAt(3, 3, 0), {{700, 250, 0}, false, false, false}},
+        RunCase{"LostNewestWithEnoughGoldOffersASkip",
+                false,
+                3,
+                recordAt(3, 3, kSkipPrice),
+                {{700, 250, 0}, false, false, true}},
+        RunCase{"OneGoldShortOffersNone",
+                false,
+                3,
+                recordAt(3, 3, kSkipPrice - 1),
+                {{700, 250, 0}, false, false, false}},
+        RunCase{"LostOlderOffersNone",
+                false,
+                2,
+                recordAt(3, 3, 5000),
+                {{700, 250, 0}, false, false, false}}),
+    [](const ::testing::TestParamInfo<RunCase>& p) { return std::string(p.param.what); });
+
+TEST(ApplyRun, CreditsTheRewardAndMovesTheFrontier) {
+    PlayerDataSerializeable record = recordAt(4, 4, 50);
+    applyRun(decideRun(true, 4, record, kDrawn), record);
+    EXPECT_EQ(record.LastUnlockedLevel, 5);
+    EXPECT_EQ(record.currentSelectLevel, 5);
+    EXPECT_EQ(record.PlayerGold, 170);
+    EXPECT_EQ(record.PlayerCash, 1700);
+    EXPECT_EQ(record.xpoints, 260);
+
+    applyRun(decideRun(false, 5, record, kDrawn), record);
+    EXPECT_EQ(record.LastUnlockedLevel, 5);
+    EXPECT_EQ(record.PlayerGold, 170);
+    EXPECT_EQ(record.PlayerCash, 2400);
+}
+
+TEST(DrawReward, StaysInsideItsRangesAndPaysGoldOnlyForAWin) {
+    Random random(7);
+    for (int i = 0; i < 200; ++i) {
+        const bool won = i % 2 == 0;
+        const Reward r = drawReward(random, won);
+        EXPECT_GE(r.cash, 500);
+        EXPECT_LE(r.cash, 999);
+        EXPECT_GE(r.experience, 200);
+        EXPECT_LE(r.experience, 299);
+        if (won) {
+            EXPECT_GE(r.gold, 100);
+            EXPECT_LE(r.gold, 149);
+        } else {
+            EXPECT_EQ(r.gold, 0);
+        }
+    }
+}
+
+TEST(ApplySkip, CostsTheSkipPriceAndPlaysTheNextLevel) {
+    PlayerDataSerializeable record = recordAt(6, 6, 800);
+    EXPECT_EQ(applySkip(record), 7);
+    EXPECT_EQ(record.PlayerGold, 300);
+    EXPECT_EQ(record.LastUnlockedLevel, 7);
+    EXPECT_EQ(record.currentSelectLevel, 7);
+    // There is no level after the last one.
+    PlayerDataSerializeable last = recordAt(kLevelCount, kLevelCount, 800);
+    EXPECT_EQ(applySkip(last), kLevelCount);
+    EXPECT_EQ(last.LastUnlockedLevel, kLevelCount + 1);
+}
+
+TEST(NextLevel, MovesOnOnlyToAnUnlockedLevelAndNeverPastTheLast) {
+    const struct {
+        int level;
+        int lastUnlocked;
+        int expected;
+    } cases[] = {{3, 5, 4}, {5, 5, 5}, {7, 5, 7}, {kLevelCount, kLevelCount + 1, kLevelCount}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(nextLevel(c.level, c.lastUnlocked), c.expected)
+            << c.level << " with " << c.lastUnlocked << " unlocked";
+    }
+}
+
+struct LossCase {
+    const char* what;
+    LossFlags before;
+    std::string_view text;
+    LossFlags after;
+};
+
+class LossReasons : public ::testing::TestWithParam<LossCase> {};
+
+TEST_P(LossReasons, TheFirstThatAppliesIsShownAndClearedAsTheTableSays) {
+    const LossCase& c = GetParam();
+    const LossReason reason = lossReason(c.before);
+    EXPECT_EQ(reason.text, c.text);
+    EXPECT_EQ(reason.after, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LossReasons,
+    ::testing::Values(
+        LossCase{"Crash", {false, false, false}, "车撞坏了！", {false, false, false}},
+        LossCase{"PassengerMissedFirstAndCleared",
+                 {true, true, true},
+                 "你错过了配送环节！",
+                 {false, true, true}},
+        // The clock's flag stays until the next level starts.
+        LossCase{"TimeOverStays", {false, true, true}, "超时了！", {false, true, true}},
+        LossCase{"ArmyKilledCleared", {false, false, true}, "你伤了士兵！", {false, false, false}}),
+    [](const ::testing::TestParamInfo<LossCase>& p) { return std::string(p.param.what); });
+
+} // namespace
+} // namespace tw::level::rules
