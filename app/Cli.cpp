@@ -1,6 +1,7 @@
 #include "app/Cli.h"
 
 #include "app/HeadlessRun.h"
+#include "app/InspectCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ScreenshotCommand.h"
 #include "core/SaveTool.h"
@@ -45,6 +46,13 @@ struct ScreenshotOptions {
     int level = 0;
     double seconds = 0.0;
     std::string size = "1280x720";
+    std::string dataDir;
+};
+
+struct InspectOptions {
+    int level = 1;
+    std::string mode = "level";
+    double seconds = 0.0;
     std::string dataDir;
 };
 
@@ -138,6 +146,18 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     shotCmd->add_option("--size", shot.size, "Image size")->check(kWindowSize);
     shotCmd->add_option("--data-dir", shot.dataDir, "Folder for the save and analytics files");
 
+    InspectOptions inspect;
+    auto* inspectCmd =
+        app.add_subcommand("inspect", "List a level's active scene objects as JSON lines");
+    inspectCmd->add_option("--level", inspect.level, "Level to load (1-15)")
+        ->check(kLevels)
+        ->required();
+    inspectCmd->add_option("--mode", inspect.mode, "level or free")->check(kModes);
+    inspectCmd->add_option("--seconds", inspect.seconds, "Game seconds to play before listing")
+        ->check(CLI::NonNegativeNumber);
+    inspectCmd->add_option("--data-dir", inspect.dataDir,
+                           "Folder for the save and analytics files");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -187,6 +207,12 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             return kExitFailure;
         }
         return kExitOk;
+    }
+    if (inspectCmd->parsed()) {
+        InspectCommand command;
+        command.setup = gameSetup(inspect.dataDir, inspect.level, inspect.mode, "", 1);
+        command.seconds = inspect.seconds;
+        return runInspect(command, out, err);
     }
     if (shotCmd->parsed()) {
         ScreenshotCommand command;

@@ -12,6 +12,13 @@ GameHooks gameHooks() {
     hooks.won = [](Engine& engine) { return level::readRunResult(engine).won; };
     hooks.lossReason = [](Engine& engine) { return level::readRunResult(engine).reason; };
     hooks.distanceTravelled = level::distanceTravelled;
+    hooks.teleport = [](Engine& engine, const TeleportEvent& to) {
+        const Vec3 at(static_cast<float>(to.x), static_cast<float>(to.y.value_or(0.0)),
+                      static_cast<float>(to.z));
+        const auto yaw =
+            to.yawDegrees ? std::optional<float>(static_cast<float>(*to.yawDegrees)) : std::nullopt;
+        return level::teleportPlayer(engine, at, !to.y.has_value(), yaw);
+    };
     hooks.record = [](Engine&) -> std::optional<RecordSummary> {
         const PlayerDataController* controller = PlayerDataController::Instance.get();
         if (controller == nullptr) {

@@ -2,7 +2,6 @@
 
 #include "app/ButtonPress.h"
 #include "app/Cli.h"
-#include "app/InputScript.h"
 
 #include <chrono>
 #include <cmath>
@@ -29,7 +28,8 @@ double rounded(double value, double scale) {
 // the current scene loaded.
 class ScriptPlayer {
 public:
-    ScriptPlayer(Engine& engine, InputScript script) : engine_(engine), script_(std::move(script)) {
+    ScriptPlayer(Engine& engine, InputScript script, const GameHooks& hooks)
+        : engine_(engine), script_(std::move(script)), hooks_(hooks) {
         sceneStart_ = engine.time().time();
         connection_ = engine.scenes().onLoaded(
             [this](const std::string&, int) { sceneStart_ = engine_.time().time(); });
@@ -59,6 +59,9 @@ private:
         if (const auto* press = std::get_if<PressEvent>(&event.action)) {
             return pressBound(engine_, press->component, press->method, press->argument);
         }
+        if (const auto* teleport = std::get_if<TeleportEvent>(&event.action)) {
+            return hooks_.teleport && hooks_.teleport(engine_, *teleport);
+        }
         const auto& message = std::get<MessageEvent>(event.action);
         engine_.sendMessage(message.object, message.method, message.argument);
         return true;
@@ -68,6 +71,9 @@ private:
         if (const auto* click = std::get_if<ClickEvent>(&event.action)) {
             return "no button on screen at " + click->path;
         }
+        if (std::holds_alternative<TeleportEvent>(event.action)) {
+            return "no player vehicle to teleport, or no ground below the point";
+        }
         const auto& press = std::get<PressEvent>(event.action);
         return "no button on screen calls " + press.component + "." + press.method +
                (press.argument ? " " + *press.argument : std::string());
@@ -75,6 +81,7 @@ private:
 
     Engine& engine_;
     InputScript script_;
+    const GameHooks& hooks_;
     std::size_t next_ = 0;
     double sceneStart_ = 0.0;
     Connection connection_;
@@ -102,7 +109,7 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
     }
     std::optional<ScriptPlayer> player;
     if (script) {
-        player.emplace(*engine, std::move(*script));
+        player.emplace(*engine, std::move(*script), hooks);
     }
     if (options.autopilot && !(hooks.enableAutopilot && hooks.enableAutopilot(*engine))) {
         err << "tarnwheel: the scene " << engine->scenes().activeName()

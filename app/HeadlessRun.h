@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GameStart.h"
+#include "app/InputScript.h"
 
 #include <functional>
 #include <iosfwd>
@@ -37,6 +38,8 @@ struct GameHooks {
     std::function<bool(Engine&)> won;
     std::function<std::string(Engine&)> lossReason;
     std::function<double(Engine&)> distanceTravelled;
+    // Puts the player's vehicle where a script's teleport says; false when it cannot.
+    std::function<bool(Engine&, const TeleportEvent&)> teleport;
     std::function<std::optional<RecordSummary>(Engine&)> record;
 };
 

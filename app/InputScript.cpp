@@ -19,14 +19,19 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-std::optional<double> parseTime(const std::string& text) {
+std::optional<double> parseNumber(const std::string& text) {
     double value = 0.0;
     const auto* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0.0) {
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
+}
+
+std::optional<double> parseTime(const std::string& text) {
+    const auto value = parseNumber(text);
+    return value && *value >= 0.0 ? value : std::nullopt;
 }
 
 // Everything after the first `count` words of the line, trimmed; messages and press arguments
@@ -104,6 +109,19 @@ ScriptParse parseInputScript(const std::string& text) {
                 return fail("expected: T message OBJECT METHOD ARG");
             }
             event.action = MessageEvent{w[2], w[3], restAfter(line, 4)};
+        } else if (kind == "teleport") {
+            TeleportEvent teleport;
+            const auto x = w.size() >= 5 ? parseNumber(w[2]) : std::nullopt;
+            const auto z = w.size() >= 5 ? parseNumber(w[4]) : std::nullopt;
+            teleport.y = w.size() >= 5 && w[3] != "ground" ? parseNumber(w[3]) : std::nullopt;
+            teleport.yawDegrees = w.size() == 6 ? parseNumber(w[5]) : std::nullopt;
+            if (w.size() < 5 || w.size() > 6 || !x || !z || (w[3] != "ground" && !teleport.y) ||
+                (w.size() == 6 && !teleport.yawDegrees)) {
+                return fail("expected: T teleport X Y|ground Z [YAW_DEGREES]");
+            }
+            teleport.x = *x;
+            teleport.z = *z;
+            event.action = teleport;
         } else {
             return fail("unknown event '" + kind + "'");
         }

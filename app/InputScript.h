@@ -26,11 +26,18 @@ struct MessageEvent {
     std::string method;
     std::string argument;
 };
+// Puts the player's vehicle at a point, at rest.
+struct TeleportEvent {
+    double x = 0.0;
+    std::optional<double> y; // none: on the ground below (x, z)
+    double z = 0.0;
+    std::optional<double> yawDegrees; // world +Z is 0, clockwise seen from above; none keeps it
+};
 
 struct ScriptEvent {
     double time = 0.0; // game seconds since the scene started
     int line = 0;      // 1-based line in the file, for error messages
-    std::variant<KeyEvent, ClickEvent, PressEvent, MessageEvent> action;
+    std::variant<KeyEvent, ClickEvent, PressEvent, MessageEvent, TeleportEvent> action;
 };
 
 struct InputScript {
@@ -42,6 +49,7 @@ struct InputScript {
 //   T click PATH
 //   T press COMPONENT.METHOD [ARG]
 //   T message OBJECT METHOD ARG
+//   T teleport X Y|ground Z [YAW_DEGREES]
 // A malformed line gives an error naming its line number.
 struct ScriptParse {
     InputScript script;

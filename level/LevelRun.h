@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/core/Math.h"
+
+#include <optional>
 #include <string>
 
 namespace tw {
@@ -25,6 +28,13 @@ struct RunResult {
 
 // What the result screen showed.
 RunResult readRunResult(Engine& engine);
+
+// Puts the player's vehicle at rest at `position` (on the ground below it with `onGround`, its Y
+// then ignored), facing `yawDegrees` (world +Z is 0, clockwise seen from above) or keeping its
+// heading. The jump passes no checkpoint on the way. False when there is no player vehicle, or
+// no ground below the point.
+bool teleportPlayer(Engine& engine, const Vec3& position, bool onGround,
+                    std::optional<float> yawDegrees);
 
 // Metres the player's vehicle has travelled since the level scene loaded, resets left out.
 double distanceTravelled(Engine& engine);

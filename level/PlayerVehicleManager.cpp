@@ -99,6 +99,21 @@ kits::CarController* PlayerVehicleManager::playerVehicle() const {
     return vehicle_.get();
 }
 
+bool PlayerVehicleManager::placeVehicle(const Vec3& position, const Quat& rotation) {
+    kits::CarController* vehicle = vehicle_.get();
+    if (vehicle == nullptr) {
+        return false;
+    }
+    if (Rigidbody* body = vehicle->rigidbody()) {
+        body->setVelocity(Vec3(0.0f));
+        body->setAngularVelocity(Vec3(0.0f));
+    }
+    vehicle->transform().setRotation(rotation);
+    vehicle->transform().setPosition(position);
+    haveLastSeen_ = false;
+    return true;
+}
+
 void PlayerVehicleManager::SetLevelCar() {
     const std::optional<level::rules::LevelCar> car =
         level::rules::levelCar(MConstants::CurrentLevelNumber);

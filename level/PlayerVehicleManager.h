@@ -63,6 +63,9 @@ public:
 
     // The vehicle under the player's control (the one spawned or switched to); null before.
     kits::CarController* playerVehicle() const;
+    // Puts that vehicle at a placement, at rest; the jump counts as no distance driven. False
+    // when there is no vehicle.
+    bool placeVehicle(const Vec3& position, const Quat& rotation);
     // Metres it has moved since the scene started, reset teleports left out.
     double distanceTravelled() const { return distance_; }
 

@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(EverySubcommand, CliHelp,
                                          HelpCase{{"run", "--help"}, "--until-result"},
                                          HelpCase{{"save", "show", "--help"}, "FILE"},
                                          HelpCase{{"save", "write", "--help"}, "FILE"},
-                                         HelpCase{{"screenshot", "--help"}, "--size"}));
+                                         HelpCase{{"screenshot", "--help"}, "--size"},
+                                         HelpCase{{"inspect", "--help"}, "--seconds"}));
 
 class CliBadUsage : public testing::TestWithParam<std::vector<std::string>> {};
 
@@ -84,7 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"run", "--headless", "--seconds", "-1"},
                     std::vector<std::string>{"save"}, std::vector<std::string>{"save", "show"},
                     std::vector<std::string>{"screenshot"},
-                    std::vector<std::string>{"screenshot", "--out", "a.png", "--size", "big"}),
+                    std::vector<std::string>{"screenshot", "--out", "a.png", "--size", "big"},
+                    std::vector<std::string>{"inspect"},
+                    std::vector<std::string>{"inspect", "--level", "0"},
+                    std::vector<std::string>{"inspect", "--level", "2", "--seconds", "-3"},
+                    std::vector<std::string>{"inspect", "--level", "2", "--mode", "race"}),
     [](const auto& testCase) {
         std::string name = "args";
         for (const auto& arg : testCase.param) {

@@ -163,6 +163,23 @@ TEST_F(HeadlessRunFixture, ScriptedInputReachesTheGame) {
     EXPECT_EQ(report()["outcome"], "won");
 }
 
+TEST_F(HeadlessRunFixture, ScriptedTeleportReachesTheGameAtItsTime) {
+    writeLevelScene(3.0f);
+    options_.scriptFile = writeScript("1.5 teleport 4 ground -2 90\n");
+    auto hooks = fakeHooks();
+    std::vector<std::pair<double, tw::app::TeleportEvent>> seen;
+    hooks.teleport = [&](tw::Engine& e, const tw::app::TeleportEvent& to) {
+        seen.emplace_back(e.time().time(), to);
+        return true;
+    };
+    ASSERT_EQ(run(hooks), 0) << err_.str();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NEAR(seen[0].first, 1.5, 0.021);
+    EXPECT_EQ(seen[0].second.x, 4.0);
+    EXPECT_FALSE(seen[0].second.y.has_value());
+    EXPECT_EQ(seen[0].second.yawDegrees, 90.0);
+}
+
 struct ScriptFailure {
     const char* name;
     const char* script;
@@ -187,7 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ScriptFailure{"press_without_button", "# none\n1 press FakeLevel.Quit\n",
                                   "line 2: no button on screen calls FakeLevel.Quit"},
                     ScriptFailure{"click_without_button", "1 click Panel/Stop\n",
-                                  "line 1: no button on screen at Panel/Stop"}),
+                                  "line 1: no button on screen at Panel/Stop"},
+                    ScriptFailure{"teleport_without_vehicle", "\n1 teleport 0 ground 0\n",
+                                  "line 2: no player vehicle to teleport"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(HeadlessRunFixture, SceneThatIsNotThereFailsInOneLine) {

@@ -42,6 +42,20 @@ TEST(InputScript, ParsesEveryEventKindInTimeOrder) {
     EXPECT_EQ(message.argument, "Reward ok");
 }
 
+TEST(InputScript, TeleportTakesAHeightOrTheGroundAndAnOptionalHeading) {
+    const auto parsed = parseInputScript("1 teleport -12.5 ground 40\n2 teleport 3 7.25 -4 270\n");
+    ASSERT_EQ(parsed.error, "");
+    ASSERT_EQ(parsed.script.events.size(), 2u);
+    const auto& ground = std::get<tw::app::TeleportEvent>(parsed.script.events[0].action);
+    EXPECT_DOUBLE_EQ(ground.x, -12.5);
+    EXPECT_FALSE(ground.y.has_value());
+    EXPECT_DOUBLE_EQ(ground.z, 40.0);
+    EXPECT_FALSE(ground.yawDegrees.has_value());
+    const auto& high = std::get<tw::app::TeleportEvent>(parsed.script.events[1].action);
+    EXPECT_EQ(high.y, 7.25);
+    EXPECT_EQ(high.yawDegrees, 270.0);
+}
+
 TEST(InputScript, EqualTimesKeepFileOrder) {
     const auto parsed = parseInputScript("1 key a down\n1 key b down\n0 key c down\n");
     ASSERT_EQ(parsed.error, "");
@@ -55,6 +69,8 @@ struct BadLine {
     const char* text;
     const char* error;
 };
+
+constexpr const char* kTeleportUsage = "line 3: expected: T teleport X Y|ground Z [YAW_DEGREES]";
 
 class InputScriptErrors : public testing::TestWithParam<BadLine> {};
 
@@ -78,6 +94,12 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"1 press .Resume", "line 3: expected: T press COMPONENT.METHOD [ARG]"},
                     BadLine{"1 message AdEmpty Reward",
                             "line 3: expected: T message OBJECT METHOD ARG"},
+                    BadLine{"1 teleport 1 ground", kTeleportUsage},
+                    BadLine{"1 teleport 1 sky 2", kTeleportUsage},
+                    BadLine{"1 teleport x ground 2", kTeleportUsage},
+                    BadLine{"1 teleport 1 ground 2 east", kTeleportUsage},
+                    BadLine{"1 teleport 1 ground 2 90 extra", kTeleportUsage},
+                    BadLine{"1 teleport 1 inf 2", kTeleportUsage},
                     BadLine{"1 jump high", "line 3: unknown event 'jump'"}));
 
 TEST(InputScript, MissingFileIsAnError) {
