@@ -3,9 +3,6 @@
 #include "core/DefaultData.h"
 #include "core/RecordCodec.h"
 #include "engine/core/Engine.h"
-#include "engine/serial/FileIo.h"
-
-#include <system_error>
 
 namespace tw {
 
@@ -27,39 +24,21 @@ std::filesystem::path PlayerDataController::filePath() const {
     return std::filesystem::path(engine().dataFolder().string() + fileName);
 }
 
-std::filesystem::path PlayerDataController::damagedPath() const {
-    return std::filesystem::path(filePath().string() + ".damaged");
+RecordFile& PlayerDataController::file() {
+    if (!file_ || file_->path() != filePath()) {
+        file_.emplace(filePath(), "the first-run record");
+    }
+    return *file_;
 }
 
 void PlayerDataController::Load() {
-    const std::filesystem::path path = filePath();
-    std::error_code error;
-    const auto status = std::filesystem::symlink_status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        LoadSaveDeafultData();
-        return;
-    }
-    log().info("Path " + engine().dataFolder().string() + fileName);
-    auto bytes = serial::readFileBytes(path, kMaxSaveFileBytes);
-    auto record = bytes ? decodePlayerData(bytes.value())
-                        : serial::Result<PlayerDataSerializeable>(serial::Error{bytes.error()});
-    if (record) {
-        playerData = std::move(record.value());
-        return;
-    }
-    // The damaged file is kept for a look and never read again; the player starts afresh.
-    std::filesystem::rename(path, damagedPath(), error);
-    if (error) {
-        // Writing now would destroy the only copy of what the player had.
-        log().error(path.filename().string() + " cannot be read (" + record.error() +
-                    ") nor moved aside (" + error.message() +
-                    "); playing from the first-run record without saving it");
+    file_.reset();
+    const RecordFile::Start start = file().load(playerData, decodePlayerData, log());
+    if (start == RecordFile::Start::Kept) {
         buildFirstRunRecord();
-        return;
+    } else if (start != RecordFile::Start::Read) {
+        LoadSaveDeafultData();
     }
-    log().warning(path.filename().string() + " cannot be read (" + record.error() + "); kept as " +
-                  damagedPath().filename().string() + ", starting again from the first-run record");
-    LoadSaveDeafultData();
 }
 
 void PlayerDataController::LoadSaveDeafultData() {
@@ -112,15 +91,7 @@ bool PlayerDataController::buildFirstRunRecord() {
 }
 
 bool PlayerDataController::Save() {
-    const std::filesystem::path path = filePath();
-    std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
-    const auto written = serial::writeFileAtomically(path, encodeRecord(playerData));
-    if (!written) {
-        log().error("the game could not be saved: " + written.error());
-        return false;
-    }
-    return true;
+    return file().save(encodeRecord(playerData), log());
 }
 
 } // namespace tw

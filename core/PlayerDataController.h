@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/PlayerDataSerializeable.h"
+#include "core/RecordFile.h"
 #include "engine/core/Component.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace tw {
@@ -13,8 +15,9 @@ namespace tw {
 // from the scene's default data and writes it; it then lives across scene loads. A controller
 // created later takes over and reads the file anew.
 //
-// A file that cannot be read is kept aside as GameState.Gd.damaged and the game goes on from
-// the first-run record. Saving replaces the file atomically; a failed save keeps the old file.
+// A damaged file is kept aside and the game goes on from the first-run record; a file that cannot
+// be read stays as it is and is not saved over (see RecordFile). Saving replaces the file
+// atomically; a failed save keeps the old file.
 class PlayerDataController : public Component {
     TW_COMPONENT(PlayerDataController)
 public:
@@ -30,13 +33,11 @@ public:
 
     void Load();
     void LoadSaveDeafultData();
-    // Writes the live record now. False, and logged, when the file could not be replaced; the
-    // old file is then untouched.
+    // Writes the live record now. False, and reported, when the file could not be replaced or
+    // is kept as found at start; the old file is then untouched.
     bool Save();
 
     std::filesystem::path filePath() const;
-    // Where a file that cannot be read is kept.
-    std::filesystem::path damagedPath() const;
 
 protected:
     void awake() override;
@@ -44,6 +45,9 @@ protected:
 private:
     // Fills the live record with the first-run values; false when the default data is missing.
     bool buildFirstRunRecord();
+    RecordFile& file();
+
+    std::optional<RecordFile> file_;
 };
 
 } // namespace tw

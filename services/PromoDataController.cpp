@@ -2,19 +2,9 @@
 
 #include "core/RecordCodec.h"
 #include "engine/core/Engine.h"
-#include "engine/serial/FileIo.h"
 #include "services/PromoData.h"
 
-#include <system_error>
-
 namespace tw {
-
-namespace {
-
-// Far above any real promotion list; a larger file is not ours.
-constexpr std::size_t kMaxFileBytes = 1 << 20;
-
-} // namespace
 
 void PromoDataController::describe(TypeBuilder<PromoDataController>& t) {
     t.field("defaultPlayerDataObject", &PromoDataController::defaultPlayerDataObject)
@@ -32,38 +22,21 @@ std::filesystem::path PromoDataController::filePath() const {
     return std::filesystem::path(engine().dataFolder().string() + fileName);
 }
 
-std::filesystem::path PromoDataController::damagedPath() const {
-    return std::filesystem::path(filePath().string() + ".damaged");
+RecordFile& PromoDataController::file() {
+    if (!file_ || file_->path() != filePath()) {
+        file_.emplace(filePath(), "the default promotion list");
+    }
+    return *file_;
 }
 
 void PromoDataController::Load() {
     Instance = this;
-    const std::filesystem::path path = filePath();
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
+    file_.reset();
+    const RecordFile::Start start = file().load(playerData, decodePromoData, log());
+    if (start == RecordFile::Start::Kept) {
+        buildDefaults();
+    } else if (start != RecordFile::Start::Read) {
         LoadSaveDeafultData();
-    } else {
-        log().info("Path " + path.string());
-        auto bytes = serial::readFileBytes(path, kMaxFileBytes);
-        auto record = bytes ? decodePromoData(bytes.value())
-                            : serial::Result<PromoDataSrialized>(serial::Error{bytes.error()});
-        if (record) {
-            playerData = std::move(record.value());
-        } else {
-            // Kept for a look, never read again: the player gets the defaults back.
-            std::filesystem::rename(path, damagedPath(), error);
-            if (error) {
-                // Saving now would overwrite the only copy of the file.
-                log().error("promotion file unreadable (" + record.error() +
-                            ") and not moved aside (" + error.message() +
-                            "); defaults used without saving them");
-                buildDefaults();
-            } else {
-                log().warning("promotion file unreadable (" + record.error() + "); moved to " +
-                              damagedPath().string() + "; defaults rebuilt");
-                LoadSaveDeafultData();
-            }
-        }
     }
     engine().keepAcrossLoads(object());
 }
@@ -88,13 +61,8 @@ void PromoDataController::buildDefaults() {
     }
 }
 
-void PromoDataController::Save() {
-    const std::filesystem::path path = filePath();
-    std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
-    if (auto written = serial::writeFileAtomically(path, encodeRecord(playerData)); !written) {
-        log().error("promotion file not saved: " + written.error());
-    }
+bool PromoDataController::Save() {
+    return file().save(encodeRecord(playerData), log());
 }
 
 } // namespace tw

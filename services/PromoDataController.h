@@ -1,16 +1,19 @@
 #pragma once
 
 #include "core/PromoDataSrialized.h"
+#include "core/RecordFile.h"
 #include "engine/core/Component.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace tw {
 
 // Owns the promotion list and its file, Promodata.Gd in the data folder: reads it the moment
 // it is created, or writes the defaults on the first start, and lives for the whole process.
-// Every controller created becomes the one in use and reads the file again.
+// Every controller created becomes the one in use and reads the file again. A damaged or
+// unreadable file is handled as the save file is (see RecordFile).
 class PromoDataController : public Component {
     TW_COMPONENT(PromoDataController)
 public:
@@ -26,11 +29,10 @@ public:
 
     void Load();
     void LoadSaveDeafultData();
-    void Save();
+    // False, and reported, when the file could not be replaced.
+    bool Save();
 
     std::filesystem::path filePath() const;
-    // Where a file that cannot be read is kept before the defaults replace it.
-    std::filesystem::path damagedPath() const;
 
 protected:
     void awake() override;
@@ -38,6 +40,9 @@ protected:
 private:
     // Replaces the live list with the default entries, in memory only.
     void buildDefaults();
+    RecordFile& file();
+
+    std::optional<RecordFile> file_;
 };
 
 } // namespace tw

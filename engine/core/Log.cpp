@@ -30,9 +30,12 @@ bool Log::enabled() {
 }
 
 void Log::write(LogLevel level, std::string_view text) const {
-    if (!enabled()) {
-        return;
+    if (enabled()) {
+        report(level, text);
     }
+}
+
+void Log::report(LogLevel level, std::string_view text) const {
     if (sink_) {
         sink_(level, text);
         return;

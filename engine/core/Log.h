@@ -25,6 +25,9 @@ public:
     void warning(std::string_view text) const { write(LogLevel::Warning, text); }
     void error(std::string_view text) const { write(LogLevel::Error, text); }
     void write(LogLevel level, std::string_view text) const;
+    // A failure the player must hear of, such as progress that was not saved: written whatever
+    // the switch says.
+    void report(LogLevel level, std::string_view text) const;
 
 private:
     Sink sink_;

@@ -53,22 +53,29 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
 
 } // namespace
 
-Result<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path,
-                                                std::size_t maxBytes) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+FileRead readRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    using Outcome = FileRead::Outcome;
+    const auto unreadable = [&](const std::string& what, int error) {
+        return FileRead{error == ENOENT ? Outcome::Missing : Outcome::Unreadable,
+                        {},
+                        failure(what, path, error).message};
+    };
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) {
-        return failure("open", path, errno);
+        return unreadable("open", errno);
     }
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) {
-        return failure("examine", path, errno);
+        return unreadable("examine", errno);
     }
     if (!S_ISREG(info.st_mode)) {
-        return Error{path.string() + " is not a regular file"};
+        return FileRead{Outcome::Unreadable, {}, path.string() + " is not a regular file"};
     }
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
-        return Error{path.string() + " is " + std::to_string(info.st_size) +
-                     " bytes long, more than the " + std::to_string(maxBytes) + " allowed"};
+        return FileRead{Outcome::TooLong,
+                        {},
+                        path.string() + " is " + std::to_string(info.st_size) +
+                            " bytes long, more than the " + std::to_string(maxBytes) + " allowed"};
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
     std::size_t done = 0;
@@ -78,7 +85,7 @@ Result<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& pat
             continue;
         }
         if (got < 0) {
-            return failure("read", path, errno);
+            return unreadable("read", errno);
         }
         if (got == 0) {
             break; // the file shrank while it was read
@@ -86,7 +93,16 @@ Result<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& pat
         done += static_cast<std::size_t>(got);
     }
     bytes.resize(done);
-    return bytes;
+    return FileRead{Outcome::Read, std::move(bytes), {}};
+}
+
+Result<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path,
+                                                std::size_t maxBytes) {
+    FileRead read = readRegularFile(path, maxBytes);
+    if (read.outcome != FileRead::Outcome::Read) {
+        return Error{std::move(read.error)};
+    }
+    return std::move(read.bytes);
 }
 
 Status writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {

@@ -220,14 +220,15 @@ class DamagedSaveFile : public PlayerDataControllerTest,
 
 TEST_P(DamagedSaveFile, IsKeptAsideAndTheFirstRunWritten) {
     test::writeFile(saveFile(), GetParam().bytes);
-    test::writeFile(damagedFile(), {1, 2, 3}); // an older one gives way
+    test::writeFile(damagedFile(), {1, 2, 3}); // an older copy stays as it is
     const PlayerDataSerializeable record = start().playerData;
-    EXPECT_EQ(test::readFile(damagedFile()), GetParam().bytes);
+    EXPECT_EQ(test::readFile(damagedFile()), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(test::readFile(h.dataFolder() / "GameState.Gd.damaged.1"), GetParam().bytes);
     EXPECT_EQ(record.PlayerGold, 200);
     EXPECT_EQ(inTheFile(), record);
     EXPECT_TRUE(loggedAt(LogLevel::Warning, "GameState.Gd cannot be read ("));
     EXPECT_TRUE(loggedAt(LogLevel::Warning, GetParam().reason));
-    EXPECT_TRUE(loggedAt(LogLevel::Warning, "kept as GameState.Gd.damaged"));
+    EXPECT_TRUE(loggedAt(LogLevel::Warning, "kept as GameState.Gd.damaged.1,"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -250,7 +251,7 @@ TEST_F(PlayerDataControllerTest, AFailedSaveKeepsTheOldFileAndIsLogged) {
     }
     controller.playerData.PlayerGold += 1;
     EXPECT_FALSE(controller.Save());
-    EXPECT_TRUE(loggedAt(LogLevel::Error, "the game could not be saved: cannot create"));
+    EXPECT_TRUE(loggedAt(LogLevel::Error, "GameState.Gd not saved (cannot create"));
     EXPECT_EQ(test::readFile(saveFile()), played);
 }
 
@@ -262,21 +263,29 @@ TEST_F(PlayerDataControllerTest, AFirstRunThatCannotBeWrittenPlaysOnFromMemory) 
     const PlayerDataSerializeable record = start().playerData;
     EXPECT_EQ(record.PlayerGold, 200);
     EXPECT_FALSE(std::filesystem::exists(saveFile()));
-    EXPECT_TRUE(loggedAt(LogLevel::Error, "the game could not be saved"));
+    EXPECT_TRUE(loggedAt(LogLevel::Error, "GameState.Gd not saved"));
 }
 
-TEST_F(PlayerDataControllerTest, ADamagedFileThatCannotBeMovedIsLeftAlone) {
+TEST_F(PlayerDataControllerTest, ADamagedFileThatCannotBeMovedIsNeverSavedOver) {
     const std::vector<std::uint8_t> damaged{0, 1, 2};
     test::writeFile(saveFile(), damaged);
-    test::ReadOnlyFolder readOnly(h.dataFolder());
-    if (!readOnly.works()) {
+    std::optional<test::ReadOnlyFolder> readOnly(std::in_place, h.dataFolder());
+    if (!readOnly->works()) {
         GTEST_SKIP() << "this machine cannot make a folder read-only";
     }
-    const PlayerDataSerializeable record = start().playerData;
-    EXPECT_EQ(record.PlayerGold, 200);
+    PlayerDataController& controller = start();
+    readOnly.reset();
+    EXPECT_EQ(controller.playerData.PlayerGold, 200);
     EXPECT_EQ(test::readFile(saveFile()), damaged);
     EXPECT_FALSE(std::filesystem::exists(damagedFile()));
     EXPECT_TRUE(loggedAt(LogLevel::Error, "nor moved aside"));
+    // Nor does a save later in the run, such as the one after a won level, once the folder
+    // would let it.
+    controller.playerData.PlayerGold += 50;
+    EXPECT_FALSE(controller.Save());
+    EXPECT_FALSE(controller.Save());
+    EXPECT_EQ(test::readFile(saveFile()), damaged);
+    EXPECT_EQ(h.logged("GameState.Gd not saved: the file found at start is kept"), 1);
 }
 
 } // namespace

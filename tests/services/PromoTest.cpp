@@ -141,10 +141,10 @@ TEST_P(UnreadableFile, IsMovedAsideAndTheDefaultsRebuilt) {
     PromoDataController& controller = makeController(&makeDefaults(kDefaults));
     EXPECT_EQ(controller.playerData, recordOf(kDefaults));
     EXPECT_EQ(readFile(), recordOf(kDefaults));
-    auto kept = tw::serial::readFileBytes(controller.damagedPath(), 1 << 20);
+    auto kept = tw::serial::readFileBytes(promoFile().string() + ".damaged", 1 << 20);
     ASSERT_TRUE(kept.ok());
     EXPECT_EQ(kept.value(), GetParam().bytes);
-    EXPECT_EQ(h.logged("promotion file unreadable"), 1);
+    EXPECT_EQ(h.logged("Promodata.Gd cannot be read ("), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,18 +163,19 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param.param.name);
     });
 
-// A folder where the damaged file would go makes the move fail, for the superuser too.
-TEST_F(PromoTest, AnUnreadableFileThatCannotBeMovedIsNotOverwritten) {
-    const std::vector<std::uint8_t> damaged{0x00, 0x01, 0xff};
-    writeFile(damaged);
-    std::filesystem::create_directories(promoFile().string() + ".damaged/occupied");
-
+// An older damaged copy stays: the new one takes the next free name.
+TEST_F(PromoTest, ASecondDamagedFileIsKeptBesideTheFirst) {
+    const std::vector<std::uint8_t> older{0x00, 0x01, 0xff};
+    const std::vector<std::uint8_t> newer{0x13, 0x37};
+    std::filesystem::path damaged = promoFile().string() + ".damaged";
+    writeFile(older);
+    makeController(&makeDefaults(kDefaults));
+    writeFile(newer);
     PromoDataController& controller = makeController(&makeDefaults(kDefaults));
     EXPECT_EQ(controller.playerData, recordOf(kDefaults));
-    auto kept = tw::serial::readFileBytes(promoFile(), 1 << 20);
-    ASSERT_TRUE(kept.ok());
-    EXPECT_EQ(kept.value(), damaged);
-    EXPECT_EQ(h.logged("not moved aside"), 1);
+    EXPECT_EQ(tw::serial::readFileBytes(damaged, 1 << 20).value(), older);
+    EXPECT_EQ(tw::serial::readFileBytes(damaged.string() + ".1", 1 << 20).value(), newer);
+    EXPECT_EQ(h.logged("kept as Promodata.Gd.damaged.1,"), 1);
 }
 
 struct DrawCase {

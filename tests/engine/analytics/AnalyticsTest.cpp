@@ -2,12 +2,17 @@
 
 #include "engine/harness/Harness.h"
 
+#include <atomic>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -101,6 +106,55 @@ TEST(Analytics, AFileThatCannotBeWrittenKeepsEventsInMemoryAndWarnsOnce) {
     ASSERT_EQ(analytics.events().size(), 2u);
     EXPECT_EQ(analytics.events()[1].name, "Leaderboard");
     EXPECT_EQ(h.logged("analytics.ndjson"), 1);
+}
+
+// The event log writes only a regular file of its own name. A link is not followed into the file it
+// names, and a pipe is not waited on: should the open wait, a reader that keeps coming lets it
+// through, and the test fails on the line that was written instead of hanging.
+TEST(Analytics, WritesNoFileButARegularOneOfItsOwnName) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path& file, const std::filesystem::path& other);
+        const char* said;
+    };
+    const Case cases[] = {
+        {"link",
+         [](const auto& file, const auto& other) {
+             std::ofstream(other) << "someone else's\n";
+             std::filesystem::create_symlink(other, file);
+         },
+         "is a symbolic link, which is not followed"},
+        {"pipe", [](const auto& file, const auto&) { ::mkfifo(file.c_str(), 0600); },
+         "is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tw::Harness h;
+        const auto file = h.dataFolder() / "analytics.ndjson";
+        const auto other = h.dataFolder() / "other.txt";
+        c.make(file, other);
+        std::atomic<bool> done{false};
+        std::thread reader([&] {
+            while (!done) {
+                const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (fd >= 0) {
+                    ::close(fd);
+                }
+            }
+        });
+        tw::Analytics& analytics = h->part<tw::Analytics>();
+        const auto first = analytics.customEvent("FB", {});
+        const auto second = analytics.customEvent("FB", {});
+        done = true;
+        reader.join();
+        EXPECT_EQ(first, tw::AnalyticsResult::NotWritten);
+        EXPECT_EQ(second, tw::AnalyticsResult::NotWritten);
+        EXPECT_EQ(h.logged(c.said), 1);
+        if (std::filesystem::exists(other)) {
+            EXPECT_THAT(fileLines(other), ElementsAre("someone else's"));
+        }
+    }
 }
 
 } // namespace

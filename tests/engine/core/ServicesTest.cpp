@@ -115,10 +115,12 @@ TEST(Log, SwitchSilencesEveryEngine) {
     h->log().info("one");
     tw::Log::setEnabled(false);
     h->log().info("two");
+    h->log().report(tw::LogLevel::Error, "a save failed"); // the player hears of this one
     tw::Log::setEnabled(true);
     h->log().info("three");
-    ASSERT_EQ(h.log().size(), 2u);
-    EXPECT_EQ(h.log()[1].text, "three");
+    ASSERT_EQ(h.log().size(), 3u);
+    EXPECT_EQ(h.log()[1].text, "a save failed");
+    EXPECT_EQ(h.log()[2].text, "three");
 }
 
 TEST(Services, QuitIsRequestedNotDone) {
