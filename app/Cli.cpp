@@ -7,6 +7,9 @@
 #include "core/SaveTool.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <iostream>
 #include <ostream>
 #include <string>
@@ -23,6 +26,7 @@ struct PlayOptions {
     bool fullscreen = false;
     std::string hostReward = "ok";
     bool verbose = false;
+    std::uint64_t seed = 0; // with --seed; a window otherwise seeds from the clock
 };
 
 struct RunOptions {
@@ -71,8 +75,14 @@ const CLI::Validator kWindowSize(
     },
     "WxH");
 
+// A seed a player can type back after --seed.
+std::uint64_t clockSeed() {
+    const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+    return static_cast<std::uint64_t>(ticks) % 1000000007ULL;
+}
+
 GameSetup gameSetup(const std::string& dataDir, int level, const std::string& mode,
-                    const std::string& platform, unsigned seed) {
+                    const std::string& platform, std::uint64_t seed) {
     GameSetup setup;
     if (!dataDir.empty()) {
         setup.dataDir = dataDir;
@@ -106,6 +116,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     playCmd->add_option("--host-reward", play.hostReward, "How the host answers rewarded videos")
         ->check(kHostRewards);
     playCmd->add_flag("--verbose", play.verbose, "Keep the engine log on (for developers)");
+    auto* playSeed = playCmd->add_option("--seed", play.seed,
+                                         "Seed of the game's random numbers (default: the clock)");
 
     RunOptions run;
     auto* runCmd = app.add_subcommand("run", "Run the game without a window at fixed steps");
@@ -158,6 +170,14 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     inspectCmd->add_option("--data-dir", inspect.dataDir,
                            "Folder for the save and analytics files");
 
+    // CLI11 would call an unknown word a missing subcommand.
+    const auto subcommands = app.get_subcommands([](const CLI::App*) { return true; });
+    const auto named = [&](const CLI::App* sub) { return sub->check_name(argv[1]); };
+    if (argc > 1 && argv[1][0] != '-' &&
+        std::none_of(subcommands.begin(), subcommands.end(), named)) {
+        err << "tarnwheel: unknown subcommand '" << argv[1] << "' (see tarnwheel --help)\n";
+        return kExitBadUsage;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -181,9 +201,14 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
     if (playCmd->parsed()) {
         PlayCommand options;
-        options.setup = gameSetup(play.dataDir, play.level, play.mode, play.platform, 1);
+        // Rewards vary from game to game; --seed repeats one.
+        const std::uint64_t seed = playSeed->count() > 0 ? play.seed : clockSeed();
+        options.setup = gameSetup(play.dataDir, play.level, play.mode, play.platform, seed);
         options.setup.hostReward = play.hostReward;
         options.setup.verbose = play.verbose;
+        if (play.verbose) {
+            err << "tarnwheel: play: seed " << seed << '\n';
+        }
         options.fullscreen = play.fullscreen;
         return runPlay(options, err);
     }

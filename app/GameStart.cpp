@@ -2,6 +2,7 @@
 
 #include "core/MConstants.h"
 #include "engine/core/DataFolder.h"
+#include "engine/core/Log.h"
 #include "engine/host/DesktopHost.h"
 #include "level/LevelTypes.h"
 #include "services/AdEmpty.h"
@@ -25,6 +26,8 @@ ResourceFolders findResources() {
 }
 
 std::unique_ptr<Engine> makeGameEngine(const GameSetup& setup, bool desktop) {
+    // The published game keeps its diagnostics to itself; --verbose shows them.
+    Log::setEnabled(setup.verbose);
     level::registerGameTypes();
     const ResourceFolders resources = findResources();
     EngineConfig config;
@@ -43,7 +46,20 @@ std::string firstSceneName(const GameSetup& setup) {
     return setup.level ? std::string(MConstants::Env_1) : std::string("UIScene");
 }
 
-Status startGame(Engine& engine, const GameSetup& setup) {
+namespace {
+
+// Until the menu scene exists, a game started without a level plays level 1.
+GameSetup withPlayableStart(GameSetup setup, const SceneManager& scenes) {
+    if (!setup.level && !std::filesystem::exists(scenes.folder() / "UIScene.json")) {
+        setup.level = 1;
+    }
+    return setup;
+}
+
+} // namespace
+
+Status startGame(Engine& engine, const GameSetup& requested) {
+    const GameSetup setup = withPlayableStart(requested, engine.scenes());
     DesktopHostSettings host;
     host.reward = hostRewardFromName(setup.hostReward).value_or(HostReward::Ok);
     host.platformCode = platformCodeFromName(setup.platform).value_or("");

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 
 namespace tw::app {
@@ -40,6 +41,15 @@ public:
         const double now = engine_.time().time() - sceneStart_;
         for (; next_ < script_.events.size() && script_.events[next_].time <= now; ++next_) {
             const ScriptEvent& event = script_.events[next_];
+            // A T+REAL event holds back the ones after it until its real wait is over.
+            const double real = engine_.time().unscaledTime();
+            if (!realWaitStart_) {
+                realWaitStart_ = real;
+            }
+            if (real - *realWaitStart_ < event.realDelay) {
+                break;
+            }
+            realWaitStart_.reset();
             if (!play(event)) {
                 return "line " + std::to_string(event.line) + ": " + describeMissing(event);
             }
@@ -84,6 +94,7 @@ private:
     const GameHooks& hooks_;
     std::size_t next_ = 0;
     double sceneStart_ = 0.0;
+    std::optional<double> realWaitStart_; // when the next event's game time came
     Connection connection_;
 };
 
@@ -147,8 +158,9 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
         if (options.seconds ? gameSeconds >= *options.seconds : result) {
             break;
         }
-        if (!options.seconds && (gameSeconds >= kGiveUpGameSeconds ||
-                                 engine->time().unscaledTime() >= kGiveUpRealSeconds)) {
+        // A pause never lifted stops game time, with or without --seconds.
+        if ((!options.seconds && gameSeconds >= kGiveUpGameSeconds) ||
+            engine->time().unscaledTime() >= kGiveUpRealSeconds) {
             err << "tarnwheel: no result after " << static_cast<long>(gameSeconds)
                 << " s of game time; giving up\n";
             break;

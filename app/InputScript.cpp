@@ -1,10 +1,13 @@
 #include "app/InputScript.h"
 
+#include "engine/input/InputDevices.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace tw::app {
 
@@ -19,19 +22,34 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-std::optional<double> parseNumber(const std::string& text) {
+std::optional<double> parseNumber(std::string_view text) {
     double value = 0.0;
     const auto* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value)) {
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
 }
 
-std::optional<double> parseTime(const std::string& text) {
+std::optional<double> parseSeconds(std::string_view text) {
     const auto value = parseNumber(text);
     return value && *value >= 0.0 ? value : std::nullopt;
+}
+
+// T or T+REAL.
+bool parseTime(const std::string& text, ScriptEvent& event) {
+    const auto plus = text.find('+');
+    const auto game = parseSeconds(std::string_view(text).substr(0, plus));
+    const auto real = plus == std::string::npos
+                          ? std::optional<double>(0.0)
+                          : parseSeconds(std::string_view(text).substr(plus + 1));
+    if (!game || !real) {
+        return false;
+    }
+    event.time = *game;
+    event.realDelay = *real;
+    return true;
 }
 
 // Everything after the first `count` words of the line, trimmed; messages and press arguments
@@ -78,15 +96,19 @@ ScriptParse parseInputScript(const std::string& text) {
         if (w.size() < 2) {
             return fail("expected a time and an event");
         }
-        const auto time = parseTime(w[0]);
-        if (!time) {
+        ScriptEvent event;
+        event.line = number;
+        if (!parseTime(w[0], event)) {
             return fail("bad time '" + w[0] + "'");
         }
-        ScriptEvent event{*time, number, KeyEvent{}};
         const std::string& kind = w[1];
         if (kind == "key") {
             if (w.size() != 4 || (w[3] != "down" && w[3] != "up")) {
                 return fail("expected: T key NAME down|up");
+            }
+            if (!input::isKeyName(w[2])) {
+                return fail("unknown key '" + w[2] +
+                            "' (SDL key names in lower case: up, w, space)");
             }
             event.action = KeyEvent{w[2], w[3] == "down"};
         } else if (kind == "click") {

@@ -36,7 +36,10 @@ struct TeleportEvent {
 
 struct ScriptEvent {
     double time = 0.0; // game seconds since the scene started
-    int line = 0;      // 1-based line in the file, for error messages
+    // Real seconds to wait once `time` has come (T+REAL): game time nearly stands still while the
+    // game is paused, so "resume 3 s later" is counted in real time.
+    double realDelay = 0.0;
+    int line = 0; // 1-based line in the file, for error messages
     std::variant<KeyEvent, ClickEvent, PressEvent, MessageEvent, TeleportEvent> action;
 };
 
@@ -44,7 +47,8 @@ struct InputScript {
     std::vector<ScriptEvent> events; // in time order; equal times keep file order
 };
 
-// Parses a script: one event a line, `#` starts a comment, blank lines are skipped.
+// Parses a script: one event a line, `#` starts a comment, blank lines are skipped. T is game
+// seconds, or T+REAL for REAL real seconds after that.
 //   T key NAME down|up
 //   T click PATH
 //   T press COMPONENT.METHOD [ARG]

@@ -14,10 +14,11 @@ namespace tw::app {
 int runPlay(const PlayCommand& options, std::ostream& err) {
     window::WindowOptions windowOptions;
     windowOptions.fullscreen = options.fullscreen;
+    windowOptions.onScreen = true;
     std::string error;
     auto window = window::Window::open(windowOptions, error);
     if (window == nullptr) {
-        err << "tarnwheel: play: cannot open a window: " << error << '\n';
+        err << "tarnwheel: play: " << error << '\n';
         return kExitFailure;
     }
     render::SceneRenderer renderer;
@@ -27,7 +28,10 @@ int runPlay(const PlayCommand& options, std::ostream& err) {
     }
     auto engine = makeGameEngine(options.setup, true);
     // Sound only in the window: headless runs and tests stay silent.
-    engine->part<audio::AudioSystem>().openDevice();
+    auto& audio = engine->part<audio::AudioSystem>();
+    if (!audio.openDevice() || audio.silentFallback()) {
+        err << "tarnwheel: play: no sound output found; the game runs silent\n";
+    }
     if (const Status started = startGame(*engine, options.setup); !started) {
         err << "tarnwheel: play: " << started.message() << '\n';
         return kExitFailure;

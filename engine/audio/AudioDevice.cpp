@@ -1,10 +1,38 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL.h>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace tw::audio {
 
+namespace {
+
+bool hasSoundCard() {
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    return cards && std::getline(cards, first) && first.find("no soundcards") == std::string::npos;
+}
+
+// Asked for a card that does not exist, ALSA prints a page of errors to standard error. Without
+// a card only the sound servers are tried, then the silent dummy driver; SDL_AUDIODRIVER set on
+// purpose is honoured.
+bool avoidMissingCard() {
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver != nullptr && *driver != '\0') {
+        return false;
+    }
+    if (hasSoundCard()) {
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire,dummy");
+    return true;
+}
+
+} // namespace
+
 std::unique_ptr<AudioDevice> AudioDevice::open(std::string& error, int preferredRate) {
+    const bool noCard = avoidMissingCard();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("SDL audio: ") + SDL_GetError();
         return nullptr;
@@ -34,6 +62,7 @@ std::unique_ptr<AudioDevice> AudioDevice::open(std::string& error, int preferred
     if (const char* driver = SDL_GetCurrentAudioDriver()) {
         device->driver_ = driver;
     }
+    device->fallback_ = noCard && device->driver_ == "dummy";
     SDL_PauseAudioDevice(device->device_, 0);
     return device;
 }

@@ -36,6 +36,10 @@ bool AudioSystem::openDevice() {
     return true;
 }
 
+bool AudioSystem::silentFallback() const {
+    return device_ && device_->fallback();
+}
+
 AudioMixer& AudioSystem::mixer() {
     return device_ ? device_->mixer() : *silent_;
 }

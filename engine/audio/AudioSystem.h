@@ -29,6 +29,8 @@ public:
     // stays silent.
     bool openDevice();
     bool hasDevice() const { return device_ != nullptr; }
+    // The open output is SDL's dummy driver because no sound card was found.
+    bool silentFallback() const;
 
     AudioMixer& mixer();
     ClipLibrary& clips() { return clips_; }

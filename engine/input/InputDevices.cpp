@@ -35,6 +35,11 @@ std::string keyName(SDL_Keycode key) {
     return name;
 }
 
+bool isKeyName(const std::string& name) {
+    const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    return key != SDLK_UNKNOWN && keyName(key) == name;
+}
+
 float controllerAxisValue(Sint16 raw, bool trigger) {
     const float value = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
     if (trigger) {

@@ -60,6 +60,9 @@ private:
 // The engine's name of an SDL key: SDL's own name in lower case ("Left Shift" -> "left shift").
 std::string keyName(SDL_Keycode key);
 
+// Whether a keyboard key has this engine name (a script's "up" or "w"; not "Up" or "upp").
+bool isKeyName(const std::string& name);
+
 // A controller axis's raw value as the engine reads it: sticks -1..1, triggers 0..1, with
 // small offsets near the centre (worn sticks) read as 0.
 float controllerAxisValue(Sint16 raw, bool trigger);

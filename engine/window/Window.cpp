@@ -56,13 +56,48 @@ void keepFreedMemoryForReuse() {
     static_cast<void>(done);
 }
 
+// Why no on-screen display can be had, or empty when one may: SDL_VIDEODRIVER set on purpose
+// is honoured, otherwise a desktop display must be named. `named` says which, for errors.
+std::string missingDisplay(std::string& named) {
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver != nullptr && *driver != '\0') {
+        return {};
+    }
+    const auto value = [](const char* variable) {
+        const char* text = std::getenv(variable);
+        return std::string(text != nullptr ? text : "");
+    };
+    // Only the desktop drivers whose display is named: SDL would otherwise fall back to
+    // drawing off-screen, and a driver without its display prints its own complaints.
+    std::string drivers;
+    if (const std::string wayland = value("WAYLAND_DISPLAY"); !wayland.empty()) {
+        drivers = "wayland";
+        named = "WAYLAND_DISPLAY=" + wayland;
+    }
+    if (const std::string x11 = value("DISPLAY"); !x11.empty()) {
+        drivers += drivers.empty() ? "x11" : ",x11";
+        named += (named.empty() ? "DISPLAY=" : " or DISPLAY=") + x11;
+    }
+    if (drivers.empty()) {
+        return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    return {};
+}
+
 } // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
     keepGlDriverLoaded();
     keepFreedMemoryForReuse();
+    std::string display;
+    if (options.onScreen) {
+        if (error = missingDisplay(display); !error.empty()) {
+            return nullptr;
+        }
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display: ") + SDL_GetError();
+        error = display.empty() ? std::string("no display: ") + SDL_GetError()
+                                : "no display answers at " + display;
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());

@@ -16,6 +16,9 @@ struct WindowOptions {
     bool vsync = true;
     bool hidden = false; // for captures and tests: a context without showing anything
     bool es = false;     // ask for OpenGL ES 3.0 first, as on a phone
+    // Refuse SDL's off-screen and dummy drivers unless SDL_VIDEODRIVER asks for one: a game
+    // nobody can see must not run as if it had a window.
+    bool onScreen = false;
 };
 
 // The game's SDL window with its GL context (3.3 core, or ES 3.0 where only that exists).

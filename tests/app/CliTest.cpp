@@ -1,9 +1,14 @@
 #include "app/Cli.h"
 
+#include "engine/harness/TempFolder.h"
+
 #include <cctype>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -100,5 +105,61 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+TEST(CliUnknownSubcommand, IsNamed) {
+    const auto result = runWith({"bogus"});
+    EXPECT_EQ(result.code, tw::app::kExitBadUsage);
+    EXPECT_EQ(result.err, "tarnwheel: unknown subcommand 'bogus' (see tarnwheel --help)\n");
+}
+
+// Sets environment variables for one test and puts the old values back.
+class Environment {
+public:
+    void set(const char* name, const char* value) {
+        if (const char* old = std::getenv(name)) {
+            saved_.emplace_back(name, std::string(old));
+        } else {
+            saved_.emplace_back(name, std::nullopt);
+        }
+        value != nullptr ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~Environment() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            it->second ? setenv(it->first.c_str(), it->second->c_str(), 1)
+                       : unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+struct NoDisplayCase {
+    const char* name;
+    const char* display;
+    const char* says;
+};
+
+class CliPlayWithoutDisplay : public testing::TestWithParam<NoDisplayCase> {};
+
+// The game never runs in a window nobody can see.
+TEST_P(CliPlayWithoutDisplay, ExitsOneWithOneLine) {
+    tw::TempFolder data;
+    Environment env;
+    env.set("SDL_VIDEODRIVER", nullptr);
+    env.set("WAYLAND_DISPLAY", nullptr);
+    env.set("DISPLAY", GetParam().display);
+    const auto result = runWith({"play", "--level", "3", "--data-dir", data.path().string()});
+    EXPECT_EQ(result.code, tw::app::kExitFailure);
+    EXPECT_EQ(lineCount(result.err), 1) << result.err;
+    EXPECT_NE(result.err.find(GetParam().says), std::string::npos) << result.err;
+    EXPECT_TRUE(result.out.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliPlayWithoutDisplay,
+    testing::Values(NoDisplayCase{"none_named", nullptr, "neither DISPLAY nor WAYLAND_DISPLAY"},
+                    NoDisplayCase{"not_answering", ":987", "no display answers at DISPLAY=:987"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

@@ -253,3 +253,34 @@ TEST_P(GameRun, AutopilotWinsTheLevelAndLeavesTheHostAndAnalyticsLogs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GameRun, testing::Range(1, 16));
+
+// The README's input-script example, run as written against level 1.
+TEST(ReadmeScript, PlaysLevelOneWithAPauseAndResume) {
+    std::ifstream readme(std::filesystem::path(TARNWHEEL_SOURCE_DIR) / "README.md");
+    std::string line;
+    while (std::getline(readme, line) && line != "### Input scripts (`--script FILE`)") {
+    }
+    while (std::getline(readme, line) && line != "```") {
+    }
+    std::string script;
+    while (std::getline(readme, line) && line != "```") {
+        script += line + '\n';
+    }
+    ASSERT_NE(script.find("PauseMenuManager.Resume"), std::string::npos) << script;
+
+    tw::TempFolder data;
+    std::ofstream(data.path() / "script.txt") << script;
+    tw::app::HeadlessOptions options;
+    options.setup.dataDir = data.path();
+    options.setup.level = 1;
+    options.seconds = 9.0;
+    options.scriptFile = (data.path() / "script.txt").string();
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(tw::app::runHeadless(options, tw::app::gameHooks(), out, err), 0) << err.str();
+    // Game time reached 9 s only because the pause was lifted.
+    EXPECT_NEAR(nlohmann::json::parse(out.str())["game_seconds"].get<double>(), 9.0, 0.03);
+    std::ifstream analytics(data.path() / "analytics.ndjson");
+    const std::string events((std::istreambuf_iterator<char>(analytics)), {});
+    EXPECT_NE(events.find("PauseResume"), std::string::npos) << events;
+}

@@ -56,6 +56,15 @@ TEST(InputScript, TeleportTakesAHeightOrTheGroundAndAnOptionalHeading) {
     EXPECT_EQ(high.yawDegrees, 270.0);
 }
 
+TEST(InputScript, RealSecondsAfterAGameTime) {
+    const auto parsed = parseInputScript("4+2.5 press PauseMenuManager.Resume\n3 key p down\n");
+    ASSERT_EQ(parsed.error, "");
+    ASSERT_EQ(parsed.script.events.size(), 2u);
+    EXPECT_DOUBLE_EQ(parsed.script.events[0].realDelay, 0.0);
+    EXPECT_DOUBLE_EQ(parsed.script.events[1].time, 4.0);
+    EXPECT_DOUBLE_EQ(parsed.script.events[1].realDelay, 2.5);
+}
+
 TEST(InputScript, EqualTimesKeepFileOrder) {
     const auto parsed = parseInputScript("1 key a down\n1 key b down\n0 key c down\n");
     ASSERT_EQ(parsed.error, "");
@@ -87,8 +96,15 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"soon key up down", "line 3: bad time 'soon'"},
                     BadLine{"-1 key up down", "line 3: bad time '-1'"},
                     BadLine{"nan key up down", "line 3: bad time 'nan'"},
+                    BadLine{"1+ key up down", "line 3: bad time '1+'"},
+                    BadLine{"+1 key up down", "line 3: bad time '+1'"},
+                    BadLine{"1+-2 key up down", "line 3: bad time '1+-2'"},
                     BadLine{"1 key up", "line 3: expected: T key NAME down|up"},
                     BadLine{"1 key up sideways", "line 3: expected: T key NAME down|up"},
+                    BadLine{"1 key upp down", "line 3: unknown key 'upp' (SDL key names in "
+                                              "lower case: up, w, space)"},
+                    BadLine{"1 key Up down", "line 3: unknown key 'Up' (SDL key names in "
+                                             "lower case: up, w, space)"},
                     BadLine{"1 click", "line 3: expected: T click PATH"},
                     BadLine{"1 press Resume", "line 3: expected: T press COMPONENT.METHOD [ARG]"},
                     BadLine{"1 press .Resume", "line 3: expected: T press COMPONENT.METHOD [ARG]"},
