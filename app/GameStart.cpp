@@ -7,6 +7,7 @@
 #include "level/LevelTypes.h"
 #include "services/AdEmpty.h"
 #include "services/ProcessServices.h"
+#include "world/WorldTypes.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -29,6 +30,7 @@ std::unique_ptr<Engine> makeGameEngine(const GameSetup& setup, bool desktop) {
     // The published game keeps its diagnostics to itself; --verbose shows them.
     Log::setEnabled(setup.verbose);
     level::registerGameTypes();
+    world::registerWorldTypes();
     const ResourceFolders resources = findResources();
     EngineConfig config;
     config.dataFolder = resolveDataFolder(setup.dataDir);

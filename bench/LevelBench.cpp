@@ -8,6 +8,7 @@
 #include "level/LevelRun.h"
 #include "level/LevelTypes.h"
 #include "services/ProcessServices.h"
+#include "world/WorldTypes.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -20,6 +21,7 @@ namespace {
 // where the scenes cannot be found.
 std::filesystem::path gameResources(benchmark::State& state) {
     tw::level::registerGameTypes();
+    tw::world::registerWorldTypes();
     std::filesystem::path resources = tw::bench::resourceFolder();
     if (resources.empty()) {
         state.SkipWithError("no scenes folder: set TARNWHEEL_RESOURCE_DIR");

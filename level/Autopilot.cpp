@@ -156,6 +156,9 @@ void Autopilot::fixedUpdate() {
     if (driver == nullptr || car == nullptr) {
         return;
     }
+    // A pick-up zone hands the controls back to the player after its hand-over; the autopilot
+    // keeps driving.
+    car->canControl = false;
     if (MConstants::isGameOver) {
         driver->stopped = true;
         return;

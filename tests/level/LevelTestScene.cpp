@@ -10,6 +10,7 @@
 #include "menus/MainMenuManager.h"
 #include "services/AnalyticsScript.h"
 #include "services/ProcessServices.h"
+#include "world/WorldTypes.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -238,6 +239,7 @@ RuleScene::RuleScene(const std::vector<TestLevel>& levels, const Prepare& prepar
 
 GameScene::GameScene(int level, bool freeMode, std::uint64_t seed) {
     level::registerGameTypes();
+    world::registerWorldTypes();
     resetGameState();
     HarnessOptions options;
     options.sceneFolder = TARNWHEEL_SOURCE_DIR "/scenes";
