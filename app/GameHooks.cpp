@@ -26,7 +26,7 @@ GameHooks gameHooks() {
         }
         const auto& record = controller->playerData;
         return RecordSummary{record.PlayerGold, record.PlayerCash, record.xpoints,
-                             record.LastUnlockedLevel};
+                             record.LastUnlockedLevel, controller->isSaved()};
     };
     return hooks;
 }

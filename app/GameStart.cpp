@@ -61,6 +61,9 @@ GameSetup withPlayableStart(GameSetup setup, const SceneManager& scenes) {
 } // namespace
 
 Status startGame(Engine& engine, const GameSetup& requested) {
+    if (const std::string& refusal = engine.part<DataFolderLock>().refusal(); !refusal.empty()) {
+        return Status::failure(refusal);
+    }
     const GameSetup setup = withPlayableStart(requested, engine.scenes());
     DesktopHostSettings host;
     host.reward = hostRewardFromName(setup.hostReward).value_or(HostReward::Ok);

@@ -36,8 +36,8 @@ std::unique_ptr<Engine> makeGameEngine(const GameSetup& setup, bool desktop);
 // The scene the game opens with: the level scene with --level, the menu scene otherwise.
 std::string firstSceneName(const GameSetup& setup);
 
-// Installs the desktop host, makes the process-wide services, hands the chosen level and mode to
-// the game and loads the first scene.
+// Takes the data folder (refused while another game has it), installs the desktop host, makes the
+// process-wide services, hands the chosen level and mode to the game and loads the first scene.
 Status startGame(Engine& engine, const GameSetup& setup);
 
 } // namespace tw::app

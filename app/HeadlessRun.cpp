@@ -185,7 +185,7 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
     report["distance_m"] =
         has(hooks.distanceTravelled) ? rounded(hooks.distanceTravelled(*engine), 10.0) : 0.0;
     const auto record = has(hooks.record) ? hooks.record(*engine) : std::optional<RecordSummary>();
-    for (const char* key : {"gold", "cash", "xpoints", "last_unlocked_level"}) {
+    for (const char* key : {"gold", "cash", "xpoints", "last_unlocked_level", "saved"}) {
         report[key] = nullptr;
     }
     if (record) {
@@ -193,6 +193,7 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
         report["cash"] = record->cash;
         report["xpoints"] = record->xpoints;
         report["last_unlocked_level"] = record->lastUnlockedLevel;
+        report["saved"] = record->saved;
     }
     out << report.dump() << '\n';
     return kExitOk;

@@ -24,6 +24,7 @@ struct RecordSummary {
     int cash = 0;
     int xpoints = 0;
     int lastUnlockedLevel = 0;
+    bool saved = false; // the save file holds the record as reported
 };
 
 // What the runner needs to know of the game; the real game's come from the level scene and the

@@ -1,6 +1,7 @@
 #include "app/ScreenshotCommand.h"
 
 #include "app/Cli.h"
+#include "engine/core/DataFolder.h"
 #include "engine/window/Screenshot.h"
 #include "level/LevelRun.h"
 
@@ -36,8 +37,9 @@ int runScreenshot(const ScreenshotCommand& command, std::ostream& out, std::ostr
     }
     const auto engine = makeGameEngine(command.setup, false);
     const Status started = startGame(*engine, command.setup);
-    // A named scene may still render when the game's own first scene does not start.
-    if (!started && command.scene.empty()) {
+    // A named scene may still render when the game's own first scene does not start, but not in
+    // a data folder another game is using.
+    if (!started && (command.scene.empty() || !engine->part<DataFolderLock>().refusal().empty())) {
         err << "tarnwheel: screenshot: " << started.message() << '\n';
         return kExitFailure;
     }

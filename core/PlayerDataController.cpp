@@ -90,6 +90,10 @@ bool PlayerDataController::buildFirstRunRecord() {
     return true;
 }
 
+bool PlayerDataController::isSaved() const {
+    return file_ && file_->holds(encodeRecord(playerData));
+}
+
 bool PlayerDataController::Save() {
     return file().save(encodeRecord(playerData), log());
 }

@@ -38,6 +38,8 @@ public:
     bool Save();
 
     std::filesystem::path filePath() const;
+    // The file holds the live record as it is now.
+    bool isSaved() const;
 
 protected:
     void awake() override;

@@ -2,6 +2,7 @@
 
 #include "core/RecordCodec.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -104,6 +105,12 @@ void RecordFile::removeStaleTemporaries(const Log& log) const {
             log.info("removed " + candidate + ", left by a save that was cut short");
         }
     }
+}
+
+bool RecordFile::holds(std::span<const std::uint8_t> bytes) const {
+    const serial::FileRead file = serial::readRegularFile(path_, kMaxSaveFileBytes);
+    return file.outcome == serial::FileRead::Outcome::Read &&
+           std::equal(file.bytes.begin(), file.bytes.end(), bytes.begin(), bytes.end());
 }
 
 bool RecordFile::save(std::span<const std::uint8_t> bytes, const Log& log) {

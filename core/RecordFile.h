@@ -62,6 +62,8 @@ public:
 
     // No save replaces the file in this run.
     bool keeping() const { return keeping_; }
+    // The file holds exactly `bytes` now.
+    bool holds(std::span<const std::uint8_t> bytes) const;
 
 private:
     // The file's bytes in `bytes`, or how to start when there are none to decode.

@@ -1,6 +1,13 @@
 #include "engine/core/DataFolder.h"
 
+#include "engine/core/Engine.h"
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace tw {
 
@@ -32,6 +39,29 @@ resolveDataFolder(const std::optional<std::filesystem::path>& explicitFolder) {
     }
     // No home at all (a bare service account): keep the files beside the working folder.
     return std::filesystem::current_path() / "tarnwheel-data";
+}
+
+DataFolderLock::DataFolderLock(Engine& engine) {
+    const std::filesystem::path file = engine.dataFolder() / kFileName;
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        engine.log().warning("cannot open " + file.string() + " (" + std::strerror(errno) +
+                             "); the data folder is not locked");
+        return;
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        refusal_ = error == EWOULDBLOCK
+                       ? "the data folder " + engine.dataFolder().string() +
+                             " is in use by another game; give this one its own with --data-dir"
+                       : "cannot lock " + file.string() + " (" + std::strerror(error) + ")";
+    }
+}
+
+DataFolderLock::~DataFolderLock() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
 }
 
 } // namespace tw

@@ -5,11 +5,14 @@
 #include "engine/ui/Button.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -128,12 +131,24 @@ TEST_F(HeadlessRunFixture, RunsUntilTheResultAndReportsIt) {
     // The save controller came up with the services and wrote the first-run record.
     EXPECT_TRUE(r["gold"].is_number_integer());
     EXPECT_EQ(r["last_unlocked_level"], 1);
+    EXPECT_EQ(r["saved"], true);
     EXPECT_TRUE(std::filesystem::exists(data_.path() / "GameState.Gd"));
     // One progress line at 10 s of game time.
     EXPECT_NE(err_.str().find("10 s of game time"), std::string::npos) << err_.str();
-    const std::string keys[] = {
-        "level",        "mode",       "scene", "outcome", "reason",  "game_seconds",       "frames",
-        "wall_seconds", "distance_m", "gold",  "cash",    "xpoints", "last_unlocked_level"};
+    const std::string keys[] = {"level",
+                                "mode",
+                                "scene",
+                                "outcome",
+                                "reason",
+                                "game_seconds",
+                                "frames",
+                                "wall_seconds",
+                                "distance_m",
+                                "gold",
+                                "cash",
+                                "xpoints",
+                                "last_unlocked_level",
+                                "saved"};
     std::size_t i = 0;
     const auto ordered = nlohmann::ordered_json::parse(out_.str());
     for (const auto& [key, value] : ordered.items()) {
@@ -141,6 +156,37 @@ TEST_F(HeadlessRunFixture, RunsUntilTheResultAndReportsIt) {
         EXPECT_EQ(key, keys[i++]);
     }
     EXPECT_EQ(i, std::size(keys));
+}
+
+// A save that cannot be read is neither replaced nor reported as holding the run's record, and
+// the player hears of it although the log is off.
+TEST_F(HeadlessRunFixture, ARecordTheFileDoesNotHoldIsReportedAsNotSaved) {
+    writeLevelScene(1.0f);
+    std::filesystem::create_directory(data_.path() / "GameState.Gd");
+    testing::internal::CaptureStderr();
+    const int code = run();
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(code, 0) << err_.str();
+    EXPECT_EQ(report()["saved"], false);
+    EXPECT_TRUE(std::filesystem::is_directory(data_.path() / "GameState.Gd"));
+    EXPECT_NE(stderrText.find("GameState.Gd cannot be read ("), std::string::npos) << stderrText;
+}
+
+// Two games on one data folder would each save over the other's progress.
+TEST_F(HeadlessRunFixture, ADataFolderInUseIsRefused) {
+    writeLevelScene(1.0f);
+    const int held = ::open((data_.path() / "tarnwheel.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(run(), 1);
+    EXPECT_NE(err_.str().find("is in use by another game"), std::string::npos) << err_.str();
+    EXPECT_TRUE(out_.str().empty());
+    EXPECT_FALSE(std::filesystem::exists(data_.path() / "GameState.Gd"));
+    ::close(held);
+    EXPECT_EQ(run(), 0) << err_.str();
+    // The run let the folder go when it ended.
+    const int again = ::open((data_.path() / "tarnwheel.lock").c_str(), O_RDWR);
+    EXPECT_EQ(::flock(again, LOCK_EX | LOCK_NB), 0);
+    ::close(again);
 }
 
 TEST_F(HeadlessRunFixture, SecondsStopTheRunWithoutAResult) {
