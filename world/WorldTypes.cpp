@@ -1,11 +1,29 @@
 #include "world/WorldTypes.h"
 
 #include "engine/core/TypeInfo.h"
+#include "world/BlinkText.h"
+#include "world/CarMoveScript.h"
+#include "world/CoinCollector.h"
+#include "world/CustomSkidMarks.h"
 #include "world/GoodsBehaviourController.h"
+#include "world/Helper.h"
+#include "world/HoodCameraManager.h"
+#include "world/IndicatorController.h"
+#include "world/LayerCullingScript.h"
+#include "world/LightsController.h"
 #include "world/MissionStatementController.h"
+#include "world/OpenGate.h"
 #include "world/PassengersSitting.h"
 #include "world/PickPassengers.h"
 #include "world/PickPeople.h"
+#include "world/Rotator.h"
+#include "world/ScreenShotTaker.h"
+#include "world/SelfDeactivator.h"
+#include "world/SmokeIntanition.h"
+#include "world/SnowController.h"
+#include "world/VehicleSwitcher.h"
+#include "world/WaterWheel.h"
+#include "world/plat.h"
 
 #include <mutex>
 
@@ -16,6 +34,10 @@ void registerWorldTypes() {
     std::call_once(once, [] {
         registerTypes<GoodsBehaviourController, MissionStatementController, PassengersSitting,
                       PickPassengers, PickPeople>();
+        registerTypes<BlinkImage, BlinkText, CarMoveScript, CoinCollector, CustomSkidMarks, Helper,
+                      HoodCameraManager, IndicatorController, LayerCullingScript, LightsController,
+                      OpenGate, Rotator, ScreenShotTaker, SelfDeactivator, SelfDecativator,
+                      SmokeIntanition, SnowController, VehicleSwitcher, WaterWheel, plat>();
     });
 }
 
