@@ -31,7 +31,7 @@ struct PlayOptions {
 
 struct RunOptions {
     bool headless = false;
-    int level = 1;
+    int level = 0;
     std::string mode = "level";
     bool autopilot = false;
     bool untilResult = false;
@@ -122,7 +122,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     RunOptions run;
     auto* runCmd = app.add_subcommand("run", "Run the game without a window at fixed steps");
     runCmd->add_flag("--headless", run.headless, "No window, no GL (required)")->required();
-    runCmd->add_option("--level", run.level, "Level to play (1-15)")->check(kLevels);
+    runCmd->add_option("--level", run.level, "Start straight in this level (1-15)")->check(kLevels);
     runCmd->add_option("--mode", run.mode, "level or free")->check(kModes);
     runCmd->add_flag("--autopilot", run.autopilot, "Drive the level's route with the AI driver");
     auto* until =

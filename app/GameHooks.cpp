@@ -1,3 +1,4 @@
+#include "app/ButtonPress.h"
 #include "app/HeadlessRun.h"
 #include "core/PlayerDataController.h"
 #include "level/LevelRun.h"
@@ -8,6 +9,16 @@ GameHooks gameHooks() {
     GameHooks hooks;
     hooks.pressStart = level::pressStart;
     hooks.enableAutopilot = level::enableAutopilot;
+    // Start, the garage's play button, level mode, then the selected level's button.
+    hooks.leaveMenu = [](Engine& engine) {
+        const PlayerDataController* controller = PlayerDataController::Instance.get();
+        const int level = controller != nullptr ? controller->playerData.selectedLevelNumber() : 1;
+        return pressBound(engine, "MainMenuManager", "StartMenuDrive", std::nullopt) &&
+               pressBound(engine, "MainMenuManager", "openGameModesMenu", std::nullopt) &&
+               pressBound(engine, "ModeSelectionMenu", "SelectMode", "2") &&
+               pressBound(engine, "LevelSelectionMenuManager", "onLevelClick",
+                          "Level" + std::to_string(level));
+    };
     hooks.resultShown = [](Engine& engine) { return level::readRunResult(engine).resultShown; };
     hooks.won = [](Engine& engine) { return level::readRunResult(engine).won; };
     hooks.lossReason = [](Engine& engine) { return level::readRunResult(engine).reason; };

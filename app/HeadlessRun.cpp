@@ -2,6 +2,7 @@
 
 #include "app/ButtonPress.h"
 #include "app/Cli.h"
+#include "core/MConstants.h"
 
 #include <chrono>
 #include <cmath>
@@ -19,6 +20,14 @@ constexpr double kGiveUpGameSeconds = 1800.0;
 constexpr double kGiveUpRealSeconds = 3600.0;
 constexpr double kProgressEvery = 10.0;
 
+// What the result screen showed when it opened.
+struct SeenResult {
+    bool won = false;
+    std::string reason;
+    int level = 0;
+    bool freeMode = false;
+};
+
 // Rounded to `scale` steps a unit (10 for tenths); dividing by a whole number keeps the printed
 // value short (577.8, not 577.8000000000001).
 double rounded(double value, double scale) {
@@ -26,21 +35,38 @@ double rounded(double value, double scale) {
 }
 
 // Feeds the script's events into the engine as their times come, measured in game time since
-// the current scene loaded.
+// the current scene loaded. A section of the script waits for the next load of its scene once
+// the section before it has played.
 class ScriptPlayer {
 public:
     ScriptPlayer(Engine& engine, InputScript script, const GameHooks& hooks)
         : engine_(engine), script_(std::move(script)), hooks_(hooks) {
         sceneStart_ = engine.time().time();
-        connection_ = engine.scenes().onLoaded(
-            [this](const std::string&, int) { sceneStart_ = engine_.time().time(); });
+        connection_ = engine.scenes().onLoaded([this](const std::string& name, int) {
+            sceneStart_ = engine_.time().time();
+            const std::size_t next = static_cast<std::size_t>(section_) + 1;
+            if (next < script_.sections.size() && name == script_.sections[next]) {
+                nextSectionStart_ = sceneStart_;
+            }
+        });
     }
 
     // Plays every event that is due; an error names the script line.
     std::string playDue() {
-        const double now = engine_.time().time() - sceneStart_;
-        for (; next_ < script_.events.size() && script_.events[next_].time <= now; ++next_) {
+        for (; next_ < script_.events.size(); ++next_) {
             const ScriptEvent& event = script_.events[next_];
+            while (event.section != section_) {
+                if (!nextSectionStart_) {
+                    return {};
+                }
+                ++section_;
+                sectionStart_ = *nextSectionStart_;
+                nextSectionStart_.reset();
+            }
+            const double start = section_ == 0 ? sceneStart_ : sectionStart_;
+            if (event.time > engine_.time().time() - start) {
+                break;
+            }
             // A T+REAL event holds back the ones after it until its real wait is over.
             const double real = engine_.time().unscaledTime();
             if (!realWaitStart_) {
@@ -56,6 +82,8 @@ public:
         }
         return {};
     }
+
+    bool finished() const { return next_ >= script_.events.size(); }
 
 private:
     bool play(const ScriptEvent& event) {
@@ -95,6 +123,9 @@ private:
     std::size_t next_ = 0;
     double sceneStart_ = 0.0;
     std::optional<double> realWaitStart_; // when the next event's game time came
+    int section_ = 0;
+    double sectionStart_ = 0.0;
+    std::optional<double> nextSectionStart_;
     Connection connection_;
 };
 
@@ -122,16 +153,29 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
     if (script) {
         player.emplace(*engine, std::move(*script), hooks);
     }
-    if (options.autopilot && !(hooks.enableAutopilot && hooks.enableAutopilot(*engine))) {
-        err << "tarnwheel: the scene " << engine->scenes().activeName()
-            << " has no level for the autopilot\n";
-        return kExitFailure;
-    }
-
     const auto has = [&](const auto& hook) { return static_cast<bool>(hook); };
+    // Without a script the autopilot also finds its own way from the menu to the level.
+    const bool autopilotLeavesMenus = options.autopilot && !player;
+    if (options.autopilot) {
+        const bool driving = has(hooks.enableAutopilot) && hooks.enableAutopilot(*engine);
+        const bool leaving =
+            !driving && autopilotLeavesMenus && has(hooks.leaveMenu) && hooks.leaveMenu(*engine);
+        if (!driving && !leaving && !player) {
+            err << "tarnwheel: the scene " << engine->scenes().activeName()
+                << " has no level for the autopilot\n";
+            return kExitFailure;
+        }
+    }
+    // A run that leaves the first scene meets each new scene once: the level's start button
+    // (or the autopilot) and the menu's way to the level want it freshly loaded.
+    bool freshScene = false;
+    const Connection sceneLoads =
+        engine->scenes().onLoaded([&](const std::string&, int) { freshScene = true; });
     const float step = engine->time().fixedDeltaTime();
     double nextProgress = kProgressEvery;
-    bool result = false;
+    // The last result screen seen: a script may go on past it, back into the menus.
+    std::optional<SeenResult> seen;
+    bool resultBefore = false;
     while (!engine->quitRequested()) {
         if (player) {
             if (const std::string error = player->playDue(); !error.empty()) {
@@ -140,11 +184,33 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
             }
         }
         engine->frame(step);
-        if (engine->time().frameCount() == 1 && !options.autopilot && has(hooks.pressStart)) {
+        const bool firstFrame = engine->time().frameCount() == 1;
+        if (firstFrame && !options.autopilot && has(hooks.pressStart)) {
             hooks.pressStart(*engine);
         }
+        if (freshScene) {
+            freshScene = false;
+            if (!options.autopilot) {
+                if (has(hooks.pressStart)) {
+                    hooks.pressStart(*engine);
+                }
+            } else if (!(has(hooks.enableAutopilot) && hooks.enableAutopilot(*engine)) &&
+                       autopilotLeavesMenus && has(hooks.leaveMenu)) {
+                hooks.leaveMenu(*engine);
+            }
+        }
         const double gameSeconds = engine->time().time();
-        result = has(hooks.resultShown) && hooks.resultShown(*engine);
+        const bool result = has(hooks.resultShown) && hooks.resultShown(*engine);
+        if (result && !resultBefore) {
+            seen = SeenResult{has(hooks.won) && hooks.won(*engine),
+                              {},
+                              MConstants::CurrentLevelNumber,
+                              MConstants::CurrentGameMode == MConstants::GAME_MODES::FREE};
+            if (!seen->won && has(hooks.lossReason)) {
+                seen->reason = hooks.lossReason(*engine);
+            }
+        }
+        resultBefore = result;
         if (gameSeconds >= nextProgress) {
             err << "tarnwheel: " << engine->scenes().activeName() << ", "
                 << static_cast<long>(gameSeconds) << " s of game time, "
@@ -155,7 +221,9 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
             err << '\n';
             nextProgress += kProgressEvery;
         }
-        if (options.seconds ? gameSeconds >= *options.seconds : result) {
+        // A script that still has events to play goes on past the result screen.
+        const bool scriptDone = !player || player->finished();
+        if (options.seconds ? gameSeconds >= *options.seconds : result && scriptDone) {
             break;
         }
         // A pause never lifted stops game time, with or without --seconds.
@@ -170,14 +238,13 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     nlohmann::ordered_json report;
-    report["level"] = options.setup.level.value_or(0);
-    report["mode"] = options.setup.freeMode ? "free" : "level";
+    report["level"] = seen ? seen->level : options.setup.level.value_or(0);
+    report["mode"] = (seen ? seen->freeMode : options.setup.freeMode) ? "free" : "level";
     report["scene"] = engine->scenes().activeName();
-    const bool won = result && has(hooks.won) && hooks.won(*engine);
-    report["outcome"] = !result ? "none" : won ? "won" : "lost";
+    report["outcome"] = !seen ? "none" : seen->won ? "won" : "lost";
     report["reason"] = nullptr;
-    if (result && !won && has(hooks.lossReason)) {
-        report["reason"] = hooks.lossReason(*engine);
+    if (seen && !seen->won) {
+        report["reason"] = seen->reason;
     }
     report["game_seconds"] = rounded(engine->time().time(), 1000.0);
     report["frames"] = engine->time().frameCount();

@@ -34,6 +34,9 @@ struct GameHooks {
     std::function<bool(Engine&)> pressStart;
     // Hands the vehicle to the autopilot (which presses start itself).
     std::function<bool(Engine&)> enableAutopilot;
+    // Presses through the menu scene's buttons to the selected level, as the autopilot's way
+    // from the start menu into a level; false when the scene shows no menu.
+    std::function<bool(Engine&)> leaveMenu;
     // Whether the result screen has opened, its outcome and its loss reason.
     std::function<bool(Engine&)> resultShown;
     std::function<bool(Engine&)> won;

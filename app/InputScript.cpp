@@ -93,6 +93,13 @@ ScriptParse parseInputScript(const std::string& text) {
             result.error = lineError(number, what);
             return result;
         };
+        if (w[0] == "in") {
+            if (w.size() != 2) {
+                return fail("expected: in SCENE");
+            }
+            result.script.sections.push_back(w[1]);
+            continue;
+        }
         if (w.size() < 2) {
             return fail("expected a time and an event");
         }
@@ -101,6 +108,7 @@ ScriptParse parseInputScript(const std::string& text) {
         if (!parseTime(w[0], event)) {
             return fail("bad time '" + w[0] + "'");
         }
+        event.section = static_cast<int>(result.script.sections.size()) - 1;
         const std::string& kind = w[1];
         if (kind == "key") {
             if (w.size() != 4 || (w[3] != "down" && w[3] != "up")) {
@@ -150,7 +158,9 @@ ScriptParse parseInputScript(const std::string& text) {
         result.script.events.push_back(std::move(event));
     }
     std::stable_sort(result.script.events.begin(), result.script.events.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+                     [](const ScriptEvent& a, const ScriptEvent& b) {
+                         return a.section != b.section ? a.section < b.section : a.time < b.time;
+                     });
     return result;
 }
 

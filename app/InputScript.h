@@ -39,12 +39,16 @@ struct ScriptEvent {
     // Real seconds to wait once `time` has come (T+REAL): game time nearly stands still while the
     // game is paused, so "resume 3 s later" is counted in real time.
     double realDelay = 0.0;
-    int line = 0; // 1-based line in the file, for error messages
+    int line = 0;    // 1-based line in the file, for error messages
+    int section = 0; // the `in SCENE` part of the file it belongs to
     std::variant<KeyEvent, ClickEvent, PressEvent, MessageEvent, TeleportEvent> action;
 };
 
 struct InputScript {
-    std::vector<ScriptEvent> events; // in time order; equal times keep file order
+    std::vector<ScriptEvent> events; // by section, then in time order; equal times keep file order
+    // The scene each section plays in; the first, before any `in` line, is the scene the run
+    // starts in and has an empty name.
+    std::vector<std::string> sections{std::string()};
 };
 
 // Parses a script: one event a line, `#` starts a comment, blank lines are skipped. T is game
@@ -54,6 +58,7 @@ struct InputScript {
 //   T press COMPONENT.METHOD [ARG]
 //   T message OBJECT METHOD ARG
 //   T teleport X Y|ground Z [YAW_DEGREES]
+//   in SCENE      the events below wait for the next load of SCENE and are timed from it
 // A malformed line gives an error naming its line number.
 struct ScriptParse {
     InputScript script;

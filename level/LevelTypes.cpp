@@ -25,6 +25,7 @@
 #include "level/PlayerVehicleManager.h"
 #include "level/ReadyToGO.h"
 #include "level/Timer.h"
+#include "menus/MenuTypes.h"
 #include "services/ServicesTypes.h"
 
 #include <mutex>
@@ -49,6 +50,7 @@ void registerGameTypes() {
         registerCoreTypes();
         registerServicesTypes();
         registerLevelTypes();
+        menus::registerMenuTypes();
     });
 }
 

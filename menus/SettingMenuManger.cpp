@@ -1,0 +1,83 @@
+#include "menus/SettingMenuManger.h"
+
+#include "core/PlayerDataController.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
+#include "kits/vehicle/DrivingSettings.h"
+#include "menus/MenuRules.h"
+#include "menus/MenuSupport.h"
+#include "services/AnalyticsEvents.h"
+#include "services/AnalyticsScript.h"
+
+namespace tw {
+
+namespace {
+
+// Gives an option button its plain (0) or chosen (1) look; a look the scene left out keeps the
+// picture it has.
+void showLook(const Handle<ui::Image>& image, const std::vector<ui::Sprite>& looks, bool chosen) {
+    const std::size_t look = chosen ? 1 : 0;
+    if (image && look < looks.size()) {
+        image->setSprite(looks[look]);
+    }
+}
+
+} // namespace
+
+void SettingMenuManger::describe(TypeBuilder<SettingMenuManger>& t) {
+    t.field("Tilt", &SettingMenuManger::Tilt)
+        .field("Steering", &SettingMenuManger::Steering)
+        .field("buttons", &SettingMenuManger::buttons)
+        .field("TiltSprite", &SettingMenuManger::TiltSprite)
+        .field("SteeringSprite", &SettingMenuManger::SteeringSprite)
+        .field("buttonsSprite", &SettingMenuManger::buttonsSprite)
+        .field("toggleSound", &SettingMenuManger::toggleSound)
+        .method("ChangeController", &SettingMenuManger::ChangeController)
+        .method("ToggleSound", &SettingMenuManger::ToggleSound);
+}
+
+void SettingMenuManger::onEnable() {
+    PlayerDataController* save = PlayerDataController::Instance.get();
+    if (save == nullptr) {
+        return;
+    }
+    ChangeController(save->playerData.SelectedControl);
+    if (ui::Toggle* toggle = toggleSound.get()) {
+        // Showing the stored state is no change of it.
+        toggle->setIsOnWithoutNotify(save->playerData.isSoundOn);
+    }
+}
+
+void SettingMenuManger::ChangeController(int index) {
+    if (const auto switches = menus::steeringSwitches(index)) {
+        showLook(Tilt, TiltSprite, index == 1);
+        showLook(Steering, SteeringSprite, index == 2);
+        showLook(buttons, buttonsSprite, index == 0);
+        auto& settings = engine().part<kits::DrivingSettings>();
+        settings.useAccelerometerForSteering = switches->accelerometer;
+        settings.useSteeringWheelForSteering = switches->wheel;
+        if (PlayerDataSerializeable* record = menus::liveRecord()) {
+            record->SelectedControl = index;
+        }
+        if (auto event = analytics::ChangeController(index)) {
+            AnalyticsScript::send(std::move(*event));
+        }
+    }
+    menus::saveRecord();
+}
+
+void SettingMenuManger::ToggleSound() {
+    const ui::Toggle* toggle = toggleSound.get();
+    if (toggle == nullptr) {
+        return;
+    }
+    audio::AudioListener::setVolume(engine(), toggle->isOn() ? 1.0f : 0.0f);
+    if (PlayerDataSerializeable* record = menus::liveRecord()) {
+        record->isSoundOn = toggle->isOn();
+    }
+    menus::saveRecord();
+}
+
+} // namespace tw
