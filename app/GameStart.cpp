@@ -48,23 +48,10 @@ std::string firstSceneName(const GameSetup& setup) {
     return setup.level ? std::string(MConstants::Env_1) : std::string("UIScene");
 }
 
-namespace {
-
-// Until the menu scene exists, a game started without a level plays level 1.
-GameSetup withPlayableStart(GameSetup setup, const SceneManager& scenes) {
-    if (!setup.level && !std::filesystem::exists(scenes.folder() / "UIScene.json")) {
-        setup.level = 1;
-    }
-    return setup;
-}
-
-} // namespace
-
-Status startGame(Engine& engine, const GameSetup& requested) {
+Status startGame(Engine& engine, const GameSetup& setup) {
     if (const std::string& refusal = engine.part<DataFolderLock>().refusal(); !refusal.empty()) {
         return Status::failure(refusal);
     }
-    const GameSetup setup = withPlayableStart(requested, engine.scenes());
     DesktopHostSettings host;
     host.reward = hostRewardFromName(setup.hostReward).value_or(HostReward::Ok);
     host.platformCode = platformCodeFromName(setup.platform).value_or("");

@@ -127,7 +127,7 @@ TEST(EnvironmentScene, OnlyTheThreeEnvironmentsHaveAScene) {
     EXPECT_FALSE(menus::environmentScene(4));
 }
 
-TEST(Rank, EachRankAsksFiveHundredPointsMoreThanTheOneBefore) {
+TEST(Rank, EachStepIsFiveHundredPointsLongerThanTheOneBefore) {
     EXPECT_EQ(tw::xpointsForRank(1), 0);
     EXPECT_EQ(tw::xpointsForRank(2), 500);
     EXPECT_EQ(tw::xpointsForRank(3), 1500);
