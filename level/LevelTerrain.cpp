@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <utility>
 
 namespace tw {
 
@@ -29,6 +31,12 @@ level::RiverPath toPath(const TerrainRiver& river) {
 }
 
 constexpr float kPlaneSize = 10.0f; // the built-in plane's side
+
+// The border wall stands in pieces along each edge, each as high as the ground under it needs.
+constexpr float kWallPiece = 64.0f;
+constexpr float kWallThickness = 4.0f;
+constexpr float kWallAbove = 5.0f; // over the highest ground the piece stands on
+constexpr float kWallBelow = 6.0f; // into the lowest
 
 std::array<std::uint8_t, 4> toBytes(const Color& c) {
     const auto channel = [](float v) {
@@ -68,13 +76,16 @@ void LevelTerrain::describe(TypeBuilder<LevelTerrain>& t) {
         .field("trackColor", &LevelTerrain::trackColor)
         .field("sandColor", &LevelTerrain::sandColor)
         .field("rockFrom", &LevelTerrain::rockFrom)
-        .field("rockTo", &LevelTerrain::rockTo);
+        .field("rockTo", &LevelTerrain::rockTo)
+        .field("borderWidth", &LevelTerrain::borderWidth)
+        .field("borderHeight", &LevelTerrain::borderHeight);
 }
 
 void LevelTerrain::awake() {
     instance = this;
     build();
     addWater();
+    addBorderWalls();
     placeAnchors();
 }
 
@@ -102,6 +113,7 @@ void LevelTerrain::build() {
     hills.persistence = persistence;
     grid_ = level::buildTerrain(level::GridSettings{columns, rows, origin, cellSize}, hills, tracks,
                                 paths);
+    level::raiseBorder(grid_, borderWidth, borderHeight);
 
     transform().setPosition(Vec3(grid_.origin.x, 0.0f, grid_.origin.y));
     if (auto* collider = object().getComponent<TerrainCollider>()) {
@@ -165,6 +177,52 @@ void LevelTerrain::addWater() {
             mesh.setMesh("plane");
             mesh.color = waterColor;
             mesh.transparent = true;
+        }
+    }
+}
+
+void LevelTerrain::addBorderWalls() {
+    if (borderWidth <= 0.0f) {
+        return;
+    }
+    const Vec2 low = grid_.origin;
+    const Vec2 high = low + Vec2(grid_.sizeX(), grid_.sizeZ());
+    // Each edge from one corner to the next; the wall's centre line is the edge itself.
+    const std::array<std::pair<Vec2, Vec2>, 4> edges{{{low, Vec2(high.x, low.y)},
+                                                      {Vec2(high.x, low.y), high},
+                                                      {high, Vec2(low.x, high.y)},
+                                                      {Vec2(low.x, high.y), low}}};
+    for (const auto& [from, to] : edges) {
+        const float length = glm::length(to - from);
+        const Vec2 direction = (to - from) / length;
+        const int pieces = static_cast<int>(std::ceil(length / kWallPiece));
+        const float piece = length / static_cast<float>(pieces);
+        for (int i = 0; i < pieces; ++i) {
+            float bottom = std::numeric_limits<float>::max();
+            float top = std::numeric_limits<float>::lowest();
+            for (float along = 0.0f; along <= piece; along += grid_.cellSize * 0.5f) {
+                const Vec2 p = from + direction * (piece * static_cast<float>(i) + along);
+                const float h = grid_.heightAt(p.x, p.y);
+                bottom = std::min(bottom, h);
+                top = std::max(top, h);
+            }
+            bottom -= kWallBelow;
+            top += kWallAbove;
+            const Vec2 mid = from + direction * (piece * (static_cast<float>(i) + 0.5f));
+            SceneObject& wall = engine().createObject("BorderWall");
+            wall.setActive(false);
+            wall.transform().setParent(&transform(), false);
+            wall.transform().setPositionAndRotation(
+                Vec3(mid.x, (bottom + top) * 0.5f, mid.y),
+                quatFromEuler(
+                    Vec3(0.0f, glm::degrees(std::atan2(direction.x, direction.y)), 0.0f)));
+            const Vec3 size(kWallThickness, top - bottom, piece + kWallThickness);
+            wall.transform().setLocalScale(size);
+            wall.addComponent<BoxCollider>();
+            auto& mesh = wall.addComponent<MeshRenderer>();
+            mesh.setMesh("box");
+            mesh.color = rockColor;
+            wall.setActive(true);
         }
     }
 }

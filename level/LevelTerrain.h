@@ -24,7 +24,8 @@ struct TerrainRiver {
 // The one terrain of the level scene, described in scene data and built when it loads: seeded
 // hills, river beds with their water, and a track carved along every level's route. It hands the
 // heights to the terrain's renderer and collider on the same object (put it before them), adds
-// the water volumes tagged "Water", and puts every route anchor of the scene on the ground.
+// the water volumes tagged "Water" and the border's walls, and puts every route anchor of the
+// scene on the ground.
 class LevelTerrain : public Component {
     TW_COMPONENT(LevelTerrain)
 public:
@@ -50,6 +51,10 @@ public:
     // Heights from which the grass gives way to rock.
     float rockFrom = 30.0f;
     float rockTo = 45.0f;
+    // The border: a ridge this wide and high along the grid's edge, with a rock wall on its crest
+    // that nothing crosses. No border at a width of 0.
+    float borderWidth = 0.0f;
+    float borderHeight = 0.0f;
 
     static inline Handle<LevelTerrain> instance;
 
@@ -63,6 +68,7 @@ protected:
 private:
     void build();
     void addWater();
+    void addBorderWalls();
     void placeAnchors();
 
     level::HeightGrid grid_;

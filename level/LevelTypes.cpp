@@ -25,6 +25,7 @@
 #include "level/PlayerVehicleManager.h"
 #include "level/ReadyToGO.h"
 #include "level/Timer.h"
+#include "level/VehicleRescue.h"
 #include "menus/MenuTypes.h"
 #include "services/ServicesTypes.h"
 
@@ -36,7 +37,8 @@ void registerLevelTypes() {
     registerTypes<Autopilot, CheckPoint, CheckPointController, CreateCheckPoint,
                   FinishLineController, FinishPointMechanism, GameOver, GameOverMenuManager,
                   HudMenuManager, Level, LevelRoute, LevelTerrain, LevelsManager, Loading, PauseKey,
-                  PauseMenuManager, PlayerVehicleManager, ReadyToGO, RouteAnchor, Timer>();
+                  PauseMenuManager, PlayerVehicleManager, ReadyToGO, RouteAnchor, Timer,
+                  VehicleRescue>();
 }
 
 void registerGameTypes() {

@@ -364,6 +364,26 @@ float HeightGrid::heightAt(float x, float z) const {
     return a + (b - a) * v;
 }
 
+float distanceInside(const HeightGrid& grid, float x, float z) {
+    return std::min({x - grid.origin.x, grid.origin.x + grid.sizeX() - x, z - grid.origin.y,
+                     grid.origin.y + grid.sizeZ() - z});
+}
+
+void raiseBorder(HeightGrid& grid, float width, float height) {
+    if (width <= 0.0f) {
+        return;
+    }
+    for (int row = 0; row < grid.rows; ++row) {
+        for (int column = 0; column < grid.columns; ++column) {
+            const float x = grid.origin.x + grid.cellSize * static_cast<float>(column);
+            const float z = grid.origin.y + grid.cellSize * static_cast<float>(row);
+            const float t = 1.0f - std::clamp(distanceInside(grid, x, z) / width, 0.0f, 1.0f);
+            grid.heights[static_cast<std::size_t>(row) * static_cast<std::size_t>(grid.columns) +
+                         static_cast<std::size_t>(column)] += height * t * t * (3.0f - 2.0f * t);
+        }
+    }
+}
+
 float hillHeight(const HillSettings& hills, float x, float z) {
     return hillSum(GradientNoise(hills.seed), hills, x, z);
 }

@@ -73,6 +73,13 @@ struct GridSettings {
 HeightGrid buildTerrain(const GridSettings& grid, const HillSettings& hills,
                         std::span<const TrackPath> tracks, std::span<const RiverPath> rivers);
 
+// The map's border: within `width` metres of the grid's edge the ground rises smoothly by up to
+// `height` metres, a ridge that closes the map in.
+void raiseBorder(HeightGrid& grid, float width, float height);
+
+// Metres from (x, z) to the nearest edge of the grid, negative outside it.
+float distanceInside(const HeightGrid& grid, float x, float z);
+
 // Smooth hills alone, before rivers and tracks.
 float hillHeight(const HillSettings& hills, float x, float z);
 

@@ -83,6 +83,26 @@ TEST_F(LevelSceneTest, FifteenLevelsEachWithAStartPointCamerasAndARoute) {
     }
 }
 
+// The map's border is a ridge a player sees and cannot cross; no level starts or drives
+// within 60 m of its foot.
+TEST_F(LevelSceneTest, EveryStartAndRouteStaysSixtyMetresInsideTheBorder) {
+    const level::HeightGrid& grid = terrain().grid();
+    ASSERT_GT(terrain().borderWidth, 0.0f);
+    const auto inside = [&](Vec2 p) {
+        return level::distanceInside(grid, p.x, p.y) - terrain().borderWidth;
+    };
+    for (int n = 1; n <= 15; ++n) {
+        const Level& level = *levels().level(n);
+        ASSERT_TRUE(level.LastKnownPosition) << n;
+        const Vec3 start = level.LastKnownPosition->transform().position();
+        EXPECT_GE(inside(Vec2(start.x, start.z)), 60.0f) << "start of level " << n;
+        const auto& points = level.object().getComponent<LevelRoute>()->points;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_GE(inside(points[i]), 60.0f) << "level " << n << " route point " << i;
+        }
+    }
+}
+
 TEST_F(LevelSceneTest, EachChainRunsFromStartToFinishAlongTheRoute) {
     for (int n = 1; n <= 15; ++n) {
         Level& level = *levels().level(n);
