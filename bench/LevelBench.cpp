@@ -1,3 +1,4 @@
+#include "AllocCounter.h"
 #include "BenchRender.h"
 #include "BenchResources.h"
 #include "core/MConstants.h"
@@ -10,7 +11,9 @@
 #include "services/ProcessServices.h"
 #include "world/WorldTypes.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,16 +32,16 @@ std::filesystem::path gameResources(benchmark::State& state) {
     return resources;
 }
 
-// A fresh engine on its own data folder, set to play level 1.
+// A fresh engine on its own data folder, set to play level `level`.
 std::unique_ptr<tw::Engine> makeLevelEngine(const std::filesystem::path& resources,
-                                            const std::filesystem::path& data) {
+                                            const std::filesystem::path& data, int level = 1) {
     tw::EngineConfig config;
     config.dataFolder = data;
     config.sceneFolder = resources / "scenes";
     config.assetFolder = resources / "assets";
     config.seed = 1;
     auto engine = std::make_unique<tw::Engine>(config);
-    tw::MConstants::CurrentLevelNumber = 1;
+    tw::MConstants::CurrentLevelNumber = level;
     tw::MConstants::CurrentGameMode = tw::MConstants::GAME_MODES::LEVEL;
     return engine;
 }
@@ -128,5 +131,39 @@ void BM_RenderFrame_Level1(benchmark::State& state) {
     tw::Log::setEnabled(true);
 }
 BENCHMARK(BM_RenderFrame_Level1)->Unit(benchmark::kMillisecond);
+
+// One frame of level 11 under attack, as the autopilot plays it: missiles falling from their drop
+// points, the tank firing at the enemy vehicles, explosions coming and going through the pool.
+// After a warm-up long enough for every drop point to have dropped and the pool to have grown
+// to what is in flight at once, a frame should make and free nothing on the heap.
+void BM_MissileBarrage_Level(benchmark::State& state) {
+    const std::filesystem::path resources = gameResources(state);
+    if (resources.empty()) {
+        return;
+    }
+    tw::Log::setEnabled(false);
+    tw::TempFolder data;
+    auto engine = makeLevelEngine(resources, data.path(), 11);
+    const tw::Status loaded = startLevel(*engine);
+    if (!loaded) {
+        tw::Log::setEnabled(true);
+        state.SkipWithError(loaded.message().c_str());
+        return;
+    }
+    for (int frame = 0; frame < 1500; ++frame) {
+        engine->frame(0.02f);
+    }
+    const std::uint64_t before = tw::bench::allocationCount();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        engine->frame(0.02f);
+        ++frames;
+    }
+    const std::uint64_t allocations = tw::bench::allocationCount() - before;
+    tw::Log::setEnabled(true);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<std::int64_t>(frames, 1));
+}
+BENCHMARK(BM_MissileBarrage_Level)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 } // namespace

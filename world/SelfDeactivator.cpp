@@ -1,11 +1,13 @@
 #include "world/SelfDeactivator.h"
 
 #include "engine/core/Engine.h"
+#include "world/ObjectPool.h"
 
 namespace tw {
 
 void SelfDeactivator::describe(TypeBuilder<SelfDeactivator>& t) {
     t.field("timeToDecative", &SelfDeactivator::timeToDecative)
+        .field("isDeactiveByPooling", &SelfDeactivator::isDeactiveByPooling)
         .method("DeactiveSelf", &SelfDeactivator::DeactiveSelf);
 }
 
@@ -14,7 +16,11 @@ void SelfDeactivator::onEnable() {
 }
 
 void SelfDeactivator::DeactiveSelf() {
-    object().setActive(false);
+    if (!isDeactiveByPooling) {
+        object().setActive(false);
+    } else if (ObjectPool* pool = ObjectPool::instance.get()) {
+        pool->PoolObject(object());
+    }
 }
 
 void SelfDecativator::describe(TypeBuilder<SelfDecativator>& t) {

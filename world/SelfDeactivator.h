@@ -12,6 +12,8 @@ public:
     static void describe(TypeBuilder<SelfDeactivator>& t);
 
     float timeToDecative = 0.0f;
+    // Hands the object back to the scene's pool instead (which switches it off and parks it).
+    bool isDeactiveByPooling = false;
 
     void DeactiveSelf();
 

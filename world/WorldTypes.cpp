@@ -5,13 +5,18 @@
 #include "world/CarMoveScript.h"
 #include "world/CoinCollector.h"
 #include "world/CustomSkidMarks.h"
+#include "world/ExplosionController.h"
 #include "world/GoodsBehaviourController.h"
 #include "world/Helper.h"
 #include "world/HoodCameraManager.h"
+#include "world/Hurdles.h"
 #include "world/IndicatorController.h"
 #include "world/LayerCullingScript.h"
 #include "world/LightsController.h"
+#include "world/LossTriggers.h"
+#include "world/Missiles.h"
 #include "world/MissionStatementController.h"
+#include "world/ObjectPool.h"
 #include "world/OpenGate.h"
 #include "world/PassengersSitting.h"
 #include "world/PickPassengers.h"
@@ -32,8 +37,11 @@ namespace tw::world {
 void registerWorldTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
-        registerTypes<GoodsBehaviourController, MissionStatementController, PassengersSitting,
-                      PickPassengers, PickPeople>();
+        registerTypes<CrateController, EnemySelfCreater, ExplosionController,
+                      GoodsBehaviourController, HurdleCreator, HurdleExploder, MineExplosion,
+                      MissileCreator, MissileExploder, MissileShoot, MissionStatementController,
+                      ObjectPool, PassengersSitting, PickPassengers, PickPeople, SoliderCollider,
+                      StartHider, WaterCollider>();
         registerTypes<BlinkImage, BlinkText, CarMoveScript, CoinCollector, CustomSkidMarks, Helper,
                       HoodCameraManager, IndicatorController, LayerCullingScript, LightsController,
                       OpenGate, Rotator, ScreenShotTaker, SelfDeactivator, SelfDecativator,

@@ -216,6 +216,7 @@ RuleScene::RuleScene(const std::vector<TestLevel>& levels, const Prepare& prepar
                      std::uint64_t seed)
     : levels_(levels) {
     level::registerGameTypes();
+    world::registerWorldTypes();
     HarnessOptions options;
     options.seed = seed;
     harness_ = std::make_unique<Harness>(options);
