@@ -102,7 +102,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     CLI::App app{"Tarnwheel: drive army vehicles over off-road terrain through fifteen levels.",
                  "tarnwheel"};
     app.require_subcommand(1);
-    app.set_version_flag("--version", "tarnwheel 0.1.0");
+    app.set_version_flag("--version", "tarnwheel " TARNWHEEL_VERSION);
 
     PlayOptions play;
     auto* playCmd = app.add_subcommand("play", "Open the game in a window");

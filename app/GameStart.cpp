@@ -1,5 +1,6 @@
 #include "app/GameStart.h"
 
+#include "app/ResourceSearch.h"
 #include "core/MConstants.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
@@ -9,33 +10,24 @@
 #include "services/ProcessServices.h"
 #include "world/WorldTypes.h"
 
-#include <cstdlib>
 #include <system_error>
-
-#ifndef TARNWHEEL_RESOURCE_DIR
-#error "TARNWHEEL_RESOURCE_DIR must name the folder holding scenes/ and assets/"
-#endif
 
 namespace tw::app {
 
-ResourceFolders findResources() {
-    std::filesystem::path root = TARNWHEEL_RESOURCE_DIR;
-    if (const char* env = std::getenv("TARNWHEEL_RESOURCE_DIR"); env != nullptr && *env != '\0') {
-        root = env;
+std::unique_ptr<Engine> makeGameEngine(const GameSetup& setup, bool desktop, std::string& error) {
+    const ResourceLookup resources = findResourceRoot(gameResourceSearch());
+    if (resources.root.empty()) {
+        error = resources.error;
+        return nullptr;
     }
-    return {root / "scenes", root / "assets"};
-}
-
-std::unique_ptr<Engine> makeGameEngine(const GameSetup& setup, bool desktop) {
     // The published game keeps its diagnostics to itself; --verbose shows them.
     Log::setEnabled(setup.verbose);
     level::registerGameTypes();
     world::registerWorldTypes();
-    const ResourceFolders resources = findResources();
     EngineConfig config;
     config.dataFolder = resolveDataFolder(setup.dataDir);
-    config.sceneFolder = resources.scenes;
-    config.assetFolder = resources.assets;
+    config.sceneFolder = resources.root / "scenes";
+    config.assetFolder = resources.root / "assets";
     config.seed = setup.seed;
     config.openUrlsOnDesktop = desktop;
     std::error_code ignored;

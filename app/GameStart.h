@@ -22,16 +22,9 @@ struct GameSetup {
     bool verbose = false;          // --verbose: keep the engine log on
 };
 
-// The scene list, scenes and assets: TARNWHEEL_RESOURCE_DIR when set, else the source tree the
-// game was built from.
-struct ResourceFolders {
-    std::filesystem::path scenes;
-    std::filesystem::path assets;
-};
-ResourceFolders findResources();
-
-// An engine for the game with the data folder made and the resources found.
-std::unique_ptr<Engine> makeGameEngine(const GameSetup& setup, bool desktop);
+// An engine for the game with the data folder made and the scenes and assets found (see
+// ResourceSearch.h); null, with `error` saying where it looked, when they are nowhere.
+std::unique_ptr<Engine> makeGameEngine(const GameSetup& setup, bool desktop, std::string& error);
 
 // The scene the game opens with: the level scene with --level, the menu scene otherwise.
 std::string firstSceneName(const GameSetup& setup);

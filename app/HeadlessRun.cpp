@@ -144,7 +144,12 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
     }
 
     const auto wallStart = std::chrono::steady_clock::now();
-    auto engine = makeGameEngine(options.setup, false);
+    std::string missing;
+    auto engine = makeGameEngine(options.setup, false, missing);
+    if (engine == nullptr) {
+        err << "tarnwheel: " << missing << '\n';
+        return kExitFailure;
+    }
     if (const Status started = startGame(*engine, options.setup); !started) {
         err << "tarnwheel: " << started.message() << '\n';
         return kExitFailure;
@@ -238,6 +243,7 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     nlohmann::ordered_json report;
+    report["version"] = TARNWHEEL_VERSION;
     report["level"] = seen ? seen->level : options.setup.level.value_or(0);
     report["mode"] = (seen ? seen->freeMode : options.setup.freeMode) ? "free" : "level";
     report["scene"] = engine->scenes().activeName();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <string>
 
 namespace tw::app {
 
@@ -39,7 +40,12 @@ void print(const SceneObject& object, std::ostream& out) {
 } // namespace
 
 int runInspect(const InspectCommand& command, std::ostream& out, std::ostream& err) {
-    const auto engine = makeGameEngine(command.setup, false);
+    std::string error;
+    const auto engine = makeGameEngine(command.setup, false, error);
+    if (engine == nullptr) {
+        err << "tarnwheel: inspect: " << error << '\n';
+        return kExitFailure;
+    }
     if (const Status started = startGame(*engine, command.setup); !started) {
         err << "tarnwheel: inspect: " << started.message() << '\n';
         return kExitFailure;

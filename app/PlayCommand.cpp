@@ -26,7 +26,11 @@ int runPlay(const PlayCommand& options, std::ostream& err) {
         err << "tarnwheel: play: " << error << '\n';
         return kExitFailure;
     }
-    auto engine = makeGameEngine(options.setup, true);
+    auto engine = makeGameEngine(options.setup, true, error);
+    if (engine == nullptr) {
+        err << "tarnwheel: play: " << error << '\n';
+        return kExitFailure;
+    }
     // Sound only in the window: headless runs and tests stay silent.
     auto& audio = engine->part<audio::AudioSystem>();
     if (!audio.openDevice() || audio.silentFallback()) {

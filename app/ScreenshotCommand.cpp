@@ -35,7 +35,12 @@ int runScreenshot(const ScreenshotCommand& command, std::ostream& out, std::ostr
             << " must be WxH with sides of 1 to 16384 pixels\n";
         return kExitBadUsage;
     }
-    const auto engine = makeGameEngine(command.setup, false);
+    std::string error;
+    const auto engine = makeGameEngine(command.setup, false, error);
+    if (engine == nullptr) {
+        err << "tarnwheel: screenshot: " << error << '\n';
+        return kExitFailure;
+    }
     const Status started = startGame(*engine, command.setup);
     // A named scene may still render when the game's own first scene does not start, but not in
     // a data folder another game is using.
@@ -52,7 +57,6 @@ int runScreenshot(const ScreenshotCommand& command, std::ostream& out, std::ostr
     }
     job.seconds = command.seconds;
     job.out = command.out;
-    std::string error;
     if (!window::takeScreenshot(*engine, job, error)) {
         err << "tarnwheel: screenshot: " << error << '\n';
         return kExitFailure;

@@ -135,19 +135,13 @@ TEST_F(HeadlessRunFixture, RunsUntilTheResultAndReportsIt) {
     EXPECT_TRUE(std::filesystem::exists(data_.path() / "GameState.Gd"));
     // One progress line at 10 s of game time.
     EXPECT_NE(err_.str().find("10 s of game time"), std::string::npos) << err_.str();
-    const std::string keys[] = {"level",
-                                "mode",
-                                "scene",
-                                "outcome",
-                                "reason",
-                                "game_seconds",
-                                "frames",
-                                "wall_seconds",
-                                "distance_m",
-                                "gold",
-                                "cash",
-                                "xpoints",
-                                "last_unlocked_level",
+    const std::string keys[] = {"version",      "level",
+                                "mode",         "scene",
+                                "outcome",      "reason",
+                                "game_seconds", "frames",
+                                "wall_seconds", "distance_m",
+                                "gold",         "cash",
+                                "xpoints",      "last_unlocked_level",
                                 "saved"};
     std::size_t i = 0;
     const auto ordered = nlohmann::ordered_json::parse(out_.str());

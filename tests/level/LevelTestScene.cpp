@@ -55,14 +55,24 @@ std::string checkpoint(const std::string& id, const Vec3& at, const std::string&
            id + R"(t"}]})";
 }
 
+// "L3": built by appending, since GCC 12 at -O3 warns falsely on "L" + std::to_string(n).
+std::string levelId(int n) {
+    std::string id = "L";
+    id += std::to_string(n);
+    return id;
+}
+
 std::string levelObject(int n, const TestLevel& level) {
-    const std::string id = "L" + std::to_string(n);
+    const std::string id = levelId(n);
     const Vec3 s = level.start;
     std::string cars;
     std::string carObjects;
     for (int k = 0; k < level.computerCars; ++k) {
         const std::string car = id + "car" + std::to_string(k);
-        cars += (k > 0 ? "," : "") + refTo(car);
+        if (k > 0) {
+            cars += ',';
+        }
+        cars += refTo(car);
         carObjects += R"({"name": "Car)" + std::to_string(k) + R"(", "id": ")" + car +
                       R"(", "components": [{"type": "ComputerCar", "enabled": false}]},
           )";
@@ -138,8 +148,12 @@ std::string ruleSceneJson(const std::vector<TestLevel>& levels) {
     std::string levelObjects;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const int n = static_cast<int>(i) + 1;
-        levelRefs += (i > 0 ? "," : "") + refTo("L" + std::to_string(n));
-        levelObjects += (i > 0 ? ",\n" : "") + levelObject(n, levels[i]);
+        if (i > 0) {
+            levelRefs += ',';
+            levelObjects += ",\n";
+        }
+        levelRefs += refTo(levelId(n));
+        levelObjects += levelObject(n, levels[i]);
     }
     return R"({"objects": [
   {"name": "Levels", "components": [{"type": "LevelsManager", "fields": {

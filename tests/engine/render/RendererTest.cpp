@@ -412,8 +412,9 @@ std::shared_ptr<ui::UiImage> solidPicture(std::uint32_t id, std::uint32_t versio
     image->version = version;
     image->width = 2;
     image->height = 2;
-    for (int i = 0; i < 4; ++i) {
-        image->rgba.insert(image->rgba.end(), colour.begin(), colour.end());
+    image->rgba.resize(2 * 2 * 4);
+    for (std::size_t i = 0; i < image->rgba.size(); ++i) {
+        image->rgba[i] = colour[i % 4];
     }
     return image;
 }
