@@ -39,7 +39,9 @@ RecordFile::RecordFile(std::filesystem::path path, std::string fallback)
 std::filesystem::path RecordFile::damagedPath(int n) const {
     std::string name = path_.string() + ".damaged";
     if (n > 0) {
-        name += "." + std::to_string(n);
+        // Two appends: GCC 12 at -O3 warns falsely on "." + std::to_string(n).
+        name += '.';
+        name += std::to_string(n);
     }
     return name;
 }
