@@ -23,7 +23,9 @@ const char* kWalker = R"({
 
 // A soldier of the boarding zone and its two waypoints, all below the zone.
 std::string soldier(int k, float startX, float firstX) {
-    const std::string id = "s" + std::to_string(k);
+    // Appended, since GCC 12 at -O3 warns falsely on "s" + std::to_string(k).
+    std::string id = "s";
+    id += std::to_string(k);
     return R"({"name": "Soldier)" + std::to_string(k) + R"(", "position": [)" +
            std::to_string(startX) + R"(, 0, 0],
       "components": [
