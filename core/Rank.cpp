@@ -18,7 +18,7 @@ std::int64_t xpointsForRank(std::int32_t rank) {
     return 250 * r * (r - 1);
 }
 
-bool reachesNextRank(std::int32_t xpoints, std::int32_t rank) {
+bool reachesNextRank(std::int64_t xpoints, std::int32_t rank) {
     if (rank == std::numeric_limits<std::int32_t>::max()) {
         return false;
     }

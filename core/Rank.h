@@ -11,6 +11,6 @@ namespace tw {
 std::int64_t xpointsForRank(std::int32_t rank);
 
 // The record's points have reached the next rank, so the level-up pop-up is due.
-bool reachesNextRank(std::int32_t xpoints, std::int32_t rank);
+bool reachesNextRank(std::int64_t xpoints, std::int32_t rank);
 
 } // namespace tw

@@ -121,6 +121,10 @@ void GameOverMenuManager::onEnable() {
         setActive(RateUsUI, true);
     }
     setActive(skipButton, decision.offersSkip);
+    if (decision.isRankUp) {
+        // Raised only here; the menu scene's level-up pop-up raises the rank when collected.
+        MainMenuManager::isRankUp = true;
+    }
     level::rules::applyRun(decision, record);
     save->Save();
 }

@@ -2,6 +2,7 @@
 
 #include "core/MConstants.h"
 #include "core/PlayerDataSerializeable.h"
+#include "core/Rank.h"
 #include "engine/core/Random.h"
 
 #include <algorithm>
@@ -30,6 +31,8 @@ RunDecision decideRun(bool won, int levelNumber, const PlayerDataSerializeable& 
     decision.showsRatePrompt = decision.unlocksNextLevel && !record.isRateUSDone &&
                                (record.currentSelectLevel + 1) % 3 == 0;
     decision.offersSkip = !won && newest && record.PlayerGold >= kSkipPrice;
+    decision.isRankUp = reachesNextRank(
+        static_cast<std::int64_t>(record.xpoints) + decision.reward.experience, record.Rank);
     return decision;
 }
 

@@ -28,6 +28,8 @@ struct RunDecision {
     bool showsRatePrompt = false;
     // The newest level was lost with enough gold (before this run's reward) to skip it.
     bool offersSkip = false;
+    // The points with this run's reach the next rank: the menu scene offers the level-up.
+    bool isRankUp = false;
 };
 
 inline constexpr int kSkipPrice = 500;

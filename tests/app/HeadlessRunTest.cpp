@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include "core/SaveTool.h"
 #include "engine/core/Engine.h"
 #include "engine/harness/TempFolder.h"
 #include "engine/ui/Button.h"
@@ -323,4 +324,91 @@ TEST(ReadmeScript, PlaysLevelOneWithAPauseAndResume) {
     std::ifstream analytics(data.path() / "analytics.ndjson");
     const std::string events((std::istreambuf_iterator<char>(analytics)), {});
     EXPECT_NE(events.find("PauseResume"), std::string::npos) << events;
+}
+
+std::vector<nlohmann::json> jsonLines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    return lines;
+}
+
+// The whole round from the start menu: into level 1, won by the autopilot, back through the
+// result screen to the garage, back to the start menu and back once more.
+TEST(PlayThrough, FromTheStartMenuIntoALevelAndBackToTheQuitRequest) {
+    tw::TempFolder data;
+    tw::app::HeadlessOptions options;
+    options.setup.dataDir = data.path();
+    options.autopilot = true;
+    options.scriptFile =
+        (std::filesystem::path(TARNWHEEL_SOURCE_DIR) / "docs" / "play-through.script").string();
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(tw::app::runHeadless(options, tw::app::gameHooks(), out, err), 0) << err.str();
+    const auto report = nlohmann::json::parse(out.str());
+    EXPECT_EQ(report["scene"], "UIScene");
+    EXPECT_EQ(report["outcome"], "won");
+    EXPECT_EQ(report["level"], 1);
+    EXPECT_EQ(report["last_unlocked_level"], 2);
+
+    const auto calls = jsonLines(data.path() / "host.ndjson");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back()["call"], "ADShowQuit");
+
+    std::vector<std::string> events;
+    for (const auto& event : jsonLines(data.path() / "analytics.ndjson")) {
+        std::string line = event["event"];
+        for (const auto& [key, value] : event["params"].items()) {
+            line += " " + key + "=" + value.get<std::string>();
+        }
+        events.push_back(line);
+    }
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"MainMenuPlay", "VehicleMenuPlay", "SelectMode GameMode=2",
+                                        "level_start level_index=1", "level_complete level_index=1",
+                                        "GameOverExit"}));
+
+    std::ostringstream record;
+    ASSERT_TRUE(tw::showSaveFile(data.path() / "GameState.Gd", record).ok());
+    const auto saved = nlohmann::json::parse(record.str());
+    EXPECT_EQ(saved["LastUnlockedLevel"], 2);
+    EXPECT_EQ(saved["currentSelectLevel"], 2);
+    EXPECT_EQ(saved["CurrentEnvironment"], 1);
+    EXPECT_EQ(saved["PlayerGold"], report["gold"]);
+    EXPECT_GT(saved["PlayerGold"].get<int>(), 200);
+    EXPECT_EQ(saved["xpoints"], report["xpoints"]);
+}
+
+tw::app::HeadlessOptions fromTheMenu(const tw::TempFolder& data) {
+    tw::app::HeadlessOptions options;
+    options.setup.dataDir = data.path();
+    return options;
+}
+
+TEST(PlayThrough, WithoutALevelTheRunStaysOnTheStartMenu) {
+    tw::TempFolder data;
+    auto options = fromTheMenu(data);
+    options.seconds = 3.0;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(tw::app::runHeadless(options, tw::app::gameHooks(), out, err), 0) << err.str();
+    const auto report = nlohmann::json::parse(out.str());
+    EXPECT_EQ(report["scene"], "UIScene");
+    EXPECT_EQ(report["outcome"], "none");
+    EXPECT_EQ(report["level"], 0);
+}
+
+TEST(PlayThrough, TheAutopilotFindsItsWayFromTheStartMenuToTheSelectedLevel) {
+    tw::TempFolder data;
+    auto options = fromTheMenu(data);
+    options.autopilot = true;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(tw::app::runHeadless(options, tw::app::gameHooks(), out, err), 0) << err.str();
+    const auto report = nlohmann::json::parse(out.str());
+    EXPECT_EQ(report["scene"], "DodoDerudi_Env_Final");
+    EXPECT_EQ(report["outcome"], "won");
+    EXPECT_EQ(report["level"], 1);
 }

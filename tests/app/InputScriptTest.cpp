@@ -74,6 +74,19 @@ TEST(InputScript, EqualTimesKeepFileOrder) {
     EXPECT_EQ(std::get<tw::app::KeyEvent>(parsed.script.events[2].action).key, "b");
 }
 
+TEST(InputScript, SceneLinesSplitItIntoPartsEachInTimeOrder) {
+    const auto parsed = parseInputScript("2 key a down\n1 key b down\nin Level\n0.5 key c down\n"
+                                         "in UIScene\nin Level\n3 key d down\n0 key e down\n");
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.script.sections, (std::vector<std::string>{"", "Level", "UIScene", "Level"}));
+    std::vector<std::pair<std::string, int>> order;
+    for (const auto& event : parsed.script.events) {
+        order.emplace_back(std::get<tw::app::KeyEvent>(event.action).key, event.section);
+    }
+    EXPECT_EQ(order, (std::vector<std::pair<std::string, int>>{
+                         {"b", 0}, {"a", 0}, {"c", 1}, {"e", 3}, {"d", 3}}));
+}
+
 struct BadLine {
     const char* text;
     const char* error;
@@ -116,7 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"1 teleport 1 ground 2 east", kTeleportUsage},
                     BadLine{"1 teleport 1 ground 2 90 extra", kTeleportUsage},
                     BadLine{"1 teleport 1 inf 2", kTeleportUsage},
-                    BadLine{"1 jump high", "line 3: unknown event 'jump'"}));
+                    BadLine{"1 jump high", "line 3: unknown event 'jump'"},
+                    BadLine{"in", "line 3: expected: in SCENE"},
+                    BadLine{"in Level now", "line 3: expected: in SCENE"}));
 
 TEST(InputScript, MissingFileIsAnError) {
     const auto parsed = tw::app::loadInputScript("/nonexistent/tarnwheel/script.txt");

@@ -21,6 +21,13 @@ PlayerDataSerializeable recordAt(int lastUnlocked, int selected, int gold, bool 
     return record;
 }
 
+PlayerDataSerializeable withPoints(int xpoints, int rank) {
+    PlayerDataSerializeable record = recordAt(3, 3, 0);
+    record.xpoints = xpoints;
+    record.Rank = rank;
+    return record;
+}
+
 constexpr Reward kDrawn{700, 250, 120};
 
 struct RunCase {
@@ -42,6 +49,7 @@ TEST_P(DecideRun, PaysUnlocksAndOffers) {
     EXPECT_EQ(d.unlocksNextLevel, c.expected.unlocksNextLevel);
     EXPECT_EQ(d.showsRatePrompt, c.expected.showsRatePrompt);
     EXPECT_EQ(d.offersSkip, c.expected.offersSkip);
+    EXPECT_EQ(d.isRankUp, c.expected.isRankUp);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,7 +84,28 @@ INSTANTIATE_TEST_SUITE_P(
                 false,
                 2,
                 recordAt(3, 3, 5000),
-                {{700, 250, 0}, false, false, false}}),
+                {{700, 250, 0}, false, false, false}},
+        // Rank 2 is reached at 500 points, rank 3 at 1500.
+        RunCase{"PointsReachingTheNextRankRaiseARankUp",
+                false,
+                2,
+                withPoints(250, 1),
+                {{700, 250, 0}, false, false, false, true}},
+        RunCase{"OnePointShortRaisesNone",
+                true,
+                2,
+                withPoints(249, 1),
+                {kDrawn, false, false, false, false}},
+        RunCase{"TheRankAfterNeedsItsOwnThreshold",
+                true,
+                2,
+                withPoints(1000, 2),
+                {kDrawn, false, false, false, false}},
+        RunCase{"AnUncollectedRankIsDueAgain",
+                true,
+                2,
+                withPoints(4000, 1),
+                {kDrawn, false, false, false, true}}),
     [](const ::testing::TestParamInfo<RunCase>& p) { return std::string(p.param.what); });
 
 TEST(ApplyRun, CreditsTheRewardAndMovesTheFrontier) {
