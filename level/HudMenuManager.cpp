@@ -39,8 +39,11 @@ void HudMenuManager::awake() {
     instance = this;
     MConstants::isGameOver = false;
     updatePos(1);
+    kits::DrivingSettings& driving = engine().part<kits::DrivingSettings>();
+    driving.waterTag = "Water";
+    driving.cargoTag = "Goods";
     // The vehicle reports water itself: in level mode that loses the run at once.
-    engine().part<kits::DrivingSettings>().onEnteredWater = [](kits::CarController&) {
+    driving.onEnteredWater = [](kits::CarController&) {
         if (MConstants::CurrentGameMode != MConstants::GAME_MODES::LEVEL) {
             return;
         }

@@ -7,20 +7,19 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "kits/vehicle/DrivingSettings.h"
+#include "kits/vehicle/PlayerInputs.h"
 #include "kits/vehicle/TouchButtons.h"
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
+#include <string>
 
 namespace tw::kits {
 
 namespace {
 
-// Stick positions closer to the centre than this count as centred.
-constexpr float kStickDeadZone = 0.15f;
-
-bool isWater(const Collider& c) {
-    return c.object().compareTag("Water");
+bool hasTag(const SceneObject& object, const std::string& tag) {
+    return !tag.empty() && object.compareTag(tag);
 }
 
 } // namespace
@@ -108,57 +107,29 @@ bool CarController::ensureDynamics() {
     return true;
 }
 
-VehicleInputs CarController::playerInputs() const {
-    const Input& in = input();
-    VehicleInputs v;
-    TouchButtons* touch = engine().findObjectOfType<TouchButtons>();
-    // While the scene holds its driving controls off (before the start of a run, say), the
-    // keyboard and the controller are held off with them; a scene without them keeps both.
-    const bool controlsOn =
-        touch == nullptr || (touch->isActiveAndEnabled() && touch->controlsEnabled());
-    if (controlsOn) {
-        const auto held = [&](const char* a, const char* b) { return in.key(a) || in.key(b); };
-        v.throttle = held("up", "w") ? 1.0f : 0.0f;
-        v.brake = held("down", "s") ? 1.0f : 0.0f;
-        v.steer = (held("right", "d") ? 1.0f : 0.0f) - (held("left", "a") ? 1.0f : 0.0f);
-        v.handbrake = in.key("space") ? 1.0f : 0.0f;
-
-        v.throttle = std::max(v.throttle, in.gamepadAxis("righttrigger"));
-        v.brake = std::max(v.brake, in.gamepadAxis("lefttrigger"));
-        if (const float stick = in.gamepadAxis("leftx"); std::abs(stick) > kStickDeadZone) {
-            v.steer += stick;
+VehicleInputs CarController::currentInputs() {
+    if (canControl) {
+        std::optional<TouchState> touch;
+        if (const TouchButtons* buttons = engine().part<DrivingSettings>().touchButtons.get();
+            buttons != nullptr && buttons->object().activeInHierarchy()) {
+            touch = touchState(*buttons);
         }
-        if (in.gamepadButton("a")) {
-            v.handbrake = 1.0f;
-        }
+        return readPlayerInputs(input(), touch);
     }
-
-    if (touch != nullptr) {
-        if (touch->isActiveAndEnabled()) {
-            v.throttle = std::max(v.throttle, touch->gasInput);
-            v.brake = std::max(v.brake, touch->brakeInput);
-            v.steer += touch->steerInput;
-        }
-        // Once the run is over the hand brake stays on, whether or not the controls still run.
-        v.handbrake = std::max(v.handbrake, touch->reportedHandbrake());
+    if (externalController) {
+        return external_;
     }
-    v.steer = std::clamp(v.steer, -1.0f, 1.0f);
-    return v;
+    // Nobody drives it: it stands on its hand brake rather than rolling away.
+    VehicleInputs parked;
+    parked.handbrake = 1.0f;
+    return parked;
 }
 
 void CarController::fixedUpdate() {
     if (!ensureDynamics()) {
         return;
     }
-    if (canControl) {
-        inputs_ = playerInputs();
-    } else if (externalController) {
-        inputs_ = external_;
-    } else {
-        // Nobody drives it: it stands on its hand brake rather than rolling away.
-        inputs_ = VehicleInputs{};
-        inputs_.handbrake = 1.0f;
-    }
+    inputs_ = currentInputs();
     const DrivingSettings& settings = engine().part<DrivingSettings>();
     const VehicleTelemetry& t = dynamics_->step(inputs_, handlingPreset(settings.behaviorType),
                                                 time().fixedDeltaTime(), settings.resetting);
@@ -201,7 +172,7 @@ void CarController::lateUpdate() {
 }
 
 void CarController::onTriggerEnter(Collider& other) {
-    if (!isWater(other)) {
+    if (!hasTag(other.object(), engine().part<DrivingSettings>().waterTag)) {
         return;
     }
     std::erase_if(water_, [](const WaterVolume& w) { return !w.volume; });
@@ -231,8 +202,8 @@ void CarController::onCollisionEnter(const Collision& collision) {
     }
     SceneObject* other = collision.object;
     // The vehicle's own cargo and its trailer knock against it all the time.
-    if (other != nullptr &&
-        (other->compareTag("Goods") || other->transform().isChildOf(transform()))) {
+    if (other != nullptr && (hasTag(*other, engine().part<DrivingSettings>().cargoTag) ||
+                             other->transform().isChildOf(transform()))) {
         return;
     }
     const float impact = glm::length(collision.relativeVelocity);

@@ -32,12 +32,13 @@ struct CarWheel {
     static void describe(StructFields<CarWheel>& f);
 };
 
-// Drives a vehicle: a Rigidbody on the same object with wheel colliders below it. Vehicles whose
-// control input is on take the player's keyboard, game controller and touch buttons; a computer
-// driver steers through setExternalInputs instead; one nobody drives holds its hand brake. It
-// reports its speed and brake input every physics step, plays its engine and crash sounds, ignores
-// crashes with the game's cargo
-// ("Goods") and tells the game when it drives into water.
+// Drives a vehicle: a Rigidbody on the same object with wheel colliders below it. Each physics step
+// it takes its inputs from whichever driver is in control: the player (keyboard, game controller
+// and touch buttons, see PlayerInputs.h) while control input is on, else a computer driver through
+// setExternalInputs; one nobody drives holds its hand brake. It reports its
+// speed and brake input every physics step, plays its engine and crash sounds, ignores crashes
+// with the game's cargo and tells the game when it drives into water (both tags from the
+// DrivingSettings).
 class CarController : public Component {
     TW_COMPONENT(CarController)
 public:
@@ -94,7 +95,7 @@ protected:
 
 private:
     bool ensureDynamics();
-    VehicleInputs playerInputs() const;
+    VehicleInputs currentInputs();
     void updateSounds();
 
     std::unique_ptr<VehicleDynamics> dynamics_;

@@ -95,6 +95,11 @@ void TouchButtons::setInteractable(bool on) {
     }
 }
 
+void TouchButtons::awake() {
+    // Held whether or not the component is enabled: a disabled one holds the keyboard off.
+    engine().part<DrivingSettings>().touchButtons = this;
+}
+
 void TouchButtons::onDisable() {
     gasInput = brakeInput = steerInput = handbrakeInput = 0.0f;
     leftInput_ = rightInput_ = 0.0f;

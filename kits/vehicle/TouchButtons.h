@@ -35,7 +35,7 @@ private:
 // choose. Usable by touch and by the mouse (which the window feeds as finger 0). "Disable controls"
 // holds every input at zero until "enable controls"; once the run is over (gameOverHandBrake) the
 // hand brake reads full whatever its button does. The brake and reverse indicator shows while the
-// brake input is above zero.
+// brake input is above zero. The player's vehicle finds them through the DrivingSettings.
 class TouchButtons : public Component {
     TW_COMPONENT(TouchButtons)
 public:
@@ -69,6 +69,7 @@ public:
     bool controlsEnabled() const { return controlsEnabled_; }
 
 protected:
+    void awake() override;
     void onDisable() override;
     void update() override;
 

@@ -12,7 +12,11 @@ namespace {
 
 class CarControllerScene : public test::KitScene {
 protected:
-    CarControllerScene() { ground(); }
+    CarControllerScene() {
+        ground();
+        h->part<DrivingSettings>().waterTag = "Water";
+        h->part<DrivingSettings>().cargoTag = "Goods";
+    }
 
     SceneObject& trigger(const std::string& name, const std::string& tag, const Vec3& at,
                          const Vec3& size) {

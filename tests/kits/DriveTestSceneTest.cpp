@@ -49,6 +49,7 @@ TEST_F(DriveTestScene, TheComputerTruckLapsItsLoop) {
 
 TEST_F(DriveTestScene, ThePondIsWater) {
     int reports = 0;
+    h->part<DrivingSettings>().waterTag = "Water";
     h->part<DrivingSettings>().onEnteredWater = [&](CarController&) { ++reports; };
     CarController& player = car("PlainTruck");
     h.step(10);
