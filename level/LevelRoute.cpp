@@ -50,15 +50,28 @@ LevelRoute* RouteAnchor::resolveRoute() const {
     return object().getComponentInParent<LevelRoute>();
 }
 
+int RouteAnchor::resolvePoint() const {
+    if (point >= 0) {
+        return point;
+    }
+    for (const Transform* up = transform().parent(); up != nullptr; up = up->parent()) {
+        if (const auto* above = up->object().getComponent<RouteAnchor>()) {
+            return above->resolvePoint();
+        }
+    }
+    return point;
+}
+
 bool RouteAnchor::place(const level::HeightGrid& ground) {
     const LevelRoute* line = resolveRoute();
-    if (line == nullptr || point < 0 || static_cast<std::size_t>(point) >= line->points.size()) {
+    const int index = resolvePoint();
+    if (line == nullptr || index < 0 || static_cast<std::size_t>(index) >= line->points.size()) {
         return false;
     }
-    const Vec2 along = line->directionAt(point);
+    const Vec2 along = line->directionAt(index);
     const Vec2 right(along.y, -along.x);
     const Vec2 spot =
-        line->points[static_cast<std::size_t>(point)] + right * offset.x + along * offset.z;
+        line->points[static_cast<std::size_t>(index)] + right * offset.x + along * offset.z;
     Transform& placement = transform();
     placement.setPosition(Vec3(spot.x, ground.heightAt(spot.x, spot.y) + offset.y, spot.y));
     if (faceAlong) {

@@ -43,6 +43,7 @@ public:
 
     // The route; the one on the object or above it when empty.
     Handle<LevelRoute> route;
+    // Negative: the point of the nearest anchor above (the parts of a zone stand around it).
     int point = 0;
     Vec3 offset{0.0f};
     bool faceAlong = true;
@@ -54,6 +55,7 @@ public:
 
 private:
     LevelRoute* resolveRoute() const;
+    int resolvePoint() const;
 };
 
 } // namespace tw

@@ -228,7 +228,19 @@ void LevelTerrain::addBorderWalls() {
 }
 
 void LevelTerrain::placeAnchors() {
-    for (RouteAnchor* anchor : engine().findObjectsOfType<RouteAnchor>(true)) {
+    // Outer anchors first: an anchor placed after those below it would carry them away.
+    std::vector<RouteAnchor*> anchors = engine().findObjectsOfType<RouteAnchor>(true);
+    const auto depth = [](const RouteAnchor* anchor) {
+        int d = 0;
+        for (const Transform* up = anchor->transform().parent(); up != nullptr; up = up->parent()) {
+            ++d;
+        }
+        return d;
+    };
+    std::stable_sort(
+        anchors.begin(), anchors.end(),
+        [&](const RouteAnchor* a, const RouteAnchor* b) { return depth(a) < depth(b); });
+    for (RouteAnchor* anchor : anchors) {
         if (!anchor->place(grid_)) {
             log().warning("route anchor on '" + anchor->object().path() +
                           "' has no route point to stand on");

@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "level/Level.h"
 #include "level/LevelsManager.h"
-#include "world/MissionRules.h"
+#include "world/rules/MissionRules.h"
 
 #include <string>
 
@@ -20,8 +20,8 @@ void GoodsBehaviourController::start() {
     if (level == nullptr) {
         return;
     }
-    if (const auto shown = world::cargoAtStart(MConstants::CurrentGameMode, level->isPickUpLevel,
-                                               level->goodType)) {
+    if (const auto shown = world::rules::cargoAtStart(MConstants::CurrentGameMode,
+                                                      level->isPickUpLevel, level->goodType)) {
         show(*shown);
     }
 }

@@ -4,7 +4,7 @@
 #include "engine/ui/Text.h"
 #include "level/Level.h"
 #include "level/LevelsManager.h"
-#include "world/MissionRules.h"
+#include "world/rules/MissionRules.h"
 
 namespace tw {
 
@@ -17,13 +17,13 @@ void MissionStatementController::start() {
     if (MConstants::CurrentGameMode == MConstants::GAME_MODES::LEVEL) {
         SetMissionText();
     } else {
-        write(world::missionTextFor(MConstants::CurrentGameMode, {}));
+        write(world::rules::missionTextFor(MConstants::CurrentGameMode, {}));
     }
 }
 
 void MissionStatementController::SetMissionText() {
     if (const Level* level = LevelsManager::current()) {
-        write(world::missionTextFor(MConstants::GAME_MODES::LEVEL, level->MissionInfo));
+        write(world::rules::missionTextFor(MConstants::GAME_MODES::LEVEL, level->MissionInfo));
     }
 }
 

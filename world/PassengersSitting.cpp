@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Animator.h"
-#include "world/MissionRules.h"
+#include "world/rules/MissionRules.h"
 
 namespace tw {
 
@@ -42,14 +42,14 @@ void PassengersSitting::update() {
     const float dt = time().deltaTime();
     Transform& placement = transform();
     offset = target->transform().position() - placement.position();
-    placement.setRotation(world::turnTowards(placement.rotation(), offset, dt));
+    placement.setRotation(world::rules::turnTowards(placement.rotation(), offset, dt));
     distance = glm::dot(offset, offset);
-    offset = world::walkDirection(offset, dt);
+    offset = world::rules::walkDirection(offset, dt);
     if (CharacterController* controller = cc.get()) {
-        controller->Move(offset * dt * world::kWalkSpeed);
+        controller->Move(offset * dt * world::rules::kWalkSpeed);
     }
-    const world::WalkProgress progress =
-        world::walkProgress(distance, counter, static_cast<int>(tt.size()), isComplete);
+    const world::rules::WalkProgress progress =
+        world::rules::walkProgress(distance, counter, static_cast<int>(tt.size()), isComplete);
     counter = progress.counter;
     isComplete = progress.isComplete;
     if (progress.stands) {

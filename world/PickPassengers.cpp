@@ -34,7 +34,7 @@ void PickPassengers::onTriggerEnter(Collider& other) {
 }
 
 void PickPassengers::onTriggerStay(Collider& other) {
-    world::ringStay(*this, other, world::kLoadingFillRate);
+    world::ringStay(*this, other, world::rules::kLoadingFillRate);
 }
 
 void PickPassengers::onTriggerExit(Collider& other) {
@@ -47,7 +47,7 @@ void PickPassengers::update() {
     }
     world::findAgain(*this);
     const ui::Image* ring = pickRadial.get();
-    if (ring != nullptr && world::zoneCompletes(ring->fillAmount(), check)) {
+    if (ring != nullptr && world::rules::zoneCompletes(ring->fillAmount(), check)) {
         world::ZoneEffects::switchOffZone(object());
         if (pickPointImg) {
             pickPointImg->setActive(false);
@@ -59,7 +59,7 @@ void PickPassengers::update() {
         checkForPassengerSit = true;
     }
     if (checkForPassengerSit) {
-        invoke("Method", world::kLoadingHandOverDelay);
+        invoke("Method", world::rules::kLoadingHandOverDelay);
         checkForPassengerSit = false;
     }
 }

@@ -33,7 +33,7 @@ void PickPeople::onTriggerEnter(Collider& other) {
 }
 
 void PickPeople::onTriggerStay(Collider& other) {
-    world::ringStay(*this, other, world::kBoardingFillRate);
+    world::ringStay(*this, other, world::rules::kBoardingFillRate);
 }
 
 void PickPeople::onTriggerExit(Collider& other) {
@@ -46,7 +46,7 @@ void PickPeople::update() {
     }
     world::findAgain(*this);
     const ui::Image* ring = pickRadial.get();
-    if (ring != nullptr && world::zoneCompletes(ring->fillAmount(), check)) {
+    if (ring != nullptr && world::rules::zoneCompletes(ring->fillAmount(), check)) {
         for (const Handle<PassengersSitting>& soldier : passenger) {
             if (soldier) {
                 soldier->object().setActive(true);

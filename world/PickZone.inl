@@ -9,7 +9,7 @@
 #include "kits/vehicle/CarController.h"
 #include "level/HudMenuManager.h"
 #include "world/GoodsBehaviourController.h"
-#include "world/MissionRules.h"
+#include "world/rules/MissionRules.h"
 
 namespace tw::world {
 
@@ -56,7 +56,8 @@ template <class Zone> void ringStay(Zone& zone, const Collider& other, float rat
     zone.isReady = true;
     if (ui::Image* ring = zone.pickRadial.get()) {
         ring->object().setActive(true);
-        ring->setFillAmount(ringFillAfterStep(ring->fillAmount(), zone.time().deltaTime(), rate));
+        ring->setFillAmount(
+            rules::ringFillAfterStep(ring->fillAmount(), zone.time().deltaTime(), rate));
     }
 }
 
@@ -91,7 +92,7 @@ template <class Zone> void holdVehicle(Zone& zone, bool kinematic) {
         if (kinematic) {
             body->setKinematic(true);
         }
-        body->setConstraints(kHeldVehicleConstraints);
+        body->setConstraints(rules::kHeldVehicleConstraints);
     }
     ZoneEffects::showBlack(false);
     ZoneEffects::setCameraOn(zone.mainCam.get(), false);

@@ -1,9 +1,9 @@
-#include "world/MissionRules.h"
+#include "world/rules/MissionRules.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 
-namespace tw::world {
+namespace tw::world::rules {
 namespace {
 
 using Mode = MConstants::GAME_MODES;
@@ -118,4 +118,4 @@ TEST(MissionRulesTest, TurningBlendsTowardsTheWalkingDirection) {
 }
 
 } // namespace
-} // namespace tw::world
+} // namespace tw::world::rules

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tw::world {
+namespace tw::world::rules {
 
 // The rules of the cargo and boarding missions, apart from the components that show them.
 
@@ -67,4 +67,4 @@ struct WalkProgress {
 };
 WalkProgress walkProgress(float squaredDistance, int counter, int waypointCount, bool isComplete);
 
-} // namespace tw::world
+} // namespace tw::world::rules

@@ -1,8 +1,8 @@
-#include "world/MissionRules.h"
+#include "world/rules/MissionRules.h"
 
 #include <algorithm>
 
-namespace tw::world {
+namespace tw::world::rules {
 
 std::optional<int> cargoAtStart(MConstants::GAME_MODES mode, bool isPickUpLevel,
                                 MConstants::GOODS_TYPES goodType) {
@@ -56,4 +56,4 @@ WalkProgress walkProgress(float squaredDistance, int counter, int waypointCount,
     return next;
 }
 
-} // namespace tw::world
+} // namespace tw::world::rules
