@@ -51,6 +51,7 @@ struct ScreenshotOptions {
     double seconds = 0.0;
     std::string size = "1280x720";
     std::string dataDir;
+    bool autopilot = false;
 };
 
 struct InspectOptions {
@@ -157,6 +158,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         ->check(CLI::NonNegativeNumber);
     shotCmd->add_option("--size", shot.size, "Image size")->check(kWindowSize);
     shotCmd->add_option("--data-dir", shot.dataDir, "Folder for the save and analytics files");
+    shotCmd->add_flag("--autopilot", shot.autopilot,
+                      "Let the autopilot drive the level until then");
 
     InspectOptions inspect;
     auto* inspectCmd =
@@ -246,6 +249,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         command.seconds = shot.seconds;
         command.size = shot.size;
         command.out = shot.out;
+        command.autopilot = shot.autopilot;
         return runScreenshot(command, out, err);
     }
     return kExitBadUsage;

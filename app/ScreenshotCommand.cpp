@@ -53,7 +53,11 @@ int runScreenshot(const ScreenshotCommand& command, std::ostream& out, std::ostr
     }
     if (job.scene.empty()) {
         // As in a headless run, the level is played, not left waiting at its mission panel.
-        level::pressStart(*engine);
+        if (command.autopilot) {
+            level::enableAutopilot(*engine);
+        } else {
+            level::pressStart(*engine);
+        }
     }
     job.seconds = command.seconds;
     job.out = command.out;

@@ -17,6 +17,8 @@ struct ScreenshotCommand {
     double seconds = 0.0;
     std::string size = "1280x720"; // WxH in pixels
     std::filesystem::path out;
+    // The autopilot drives the level until the capture (a view of a mission on its route).
+    bool autopilot = false;
 };
 
 // Exit code of the command; failures are one line on `err`.

@@ -12,6 +12,7 @@
 #include "engine/ui/UiTypes.h"
 #include "kits/KitTypes.h"
 #include "kits/vehicle/CarController.h"
+#include "world/WorldTypes.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -32,6 +33,8 @@ inline void registerEverything() {
     audio::registerAudioTypes();
     ui::registerUiTypes();
     registerKitTypes();
+    // The game's vehicle templates also carry the world's components (their cargo).
+    world::registerWorldTypes();
 }
 
 class KitScene : public ::testing::Test {

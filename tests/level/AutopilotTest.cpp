@@ -48,11 +48,13 @@ protected:
     void TearDown() override { test::resetGameState(); }
 };
 
+// With the level's zone out of the way, nothing ends the wait but the pick-up itself.
 TEST_F(AutopilotTest, WaitsAtThePickUpStopUntilThePassengersAreAboard) {
     test::GameScene scene(6);
     ASSERT_TRUE(scene.loaded());
     Level& level = *LevelsManager::current();
-    level.isPickUpLevel = true;
+    ASSERT_TRUE(level.isPickUpLevel);
+    scene.engine().find("Levels/Level06/LoadingZone")->setActive(false);
     const LevelRoute& route = *level.object().getComponent<LevelRoute>();
     ASSERT_EQ(route.stopPoints.size(), 1u);
     ASSERT_TRUE(level::enableAutopilot(scene.engine()));
