@@ -12,6 +12,7 @@
 #include "services/AdEmpty.h"
 #include "services/AdsManager.h"
 #include "services/ProcessServices.h"
+#include "world/WorldTypes.h"
 
 #include <fstream>
 #include <iterator>
@@ -42,6 +43,7 @@ void resetProcessState() {
 
 MenuScene::MenuScene() : h(gameResources()) {
     level::registerGameTypes();
+    world::registerWorldTypes();
     resetProcessState();
     DesktopHostSettings quiet;
     quiet.reward = HostReward::None;
