@@ -11,6 +11,7 @@
 #include "level/CheckPoint.h"
 #include "level/CheckPointController.h"
 #include "level/CreateCheckPoint.h"
+#include "level/DriveInfo.h"
 #include "level/FinishLineController.h"
 #include "level/GameOver.h"
 #include "level/GameOverMenuManager.h"
@@ -34,7 +35,7 @@
 namespace tw::level {
 
 void registerLevelTypes() {
-    registerTypes<Autopilot, CheckPoint, CheckPointController, CreateCheckPoint,
+    registerTypes<Autopilot, CheckPoint, CheckPointController, CreateCheckPoint, DriveInfo,
                   FinishLineController, FinishPointMechanism, GameOver, GameOverMenuManager,
                   HudMenuManager, Level, LevelRoute, LevelTerrain, LevelsManager, Loading, PauseKey,
                   PauseMenuManager, PlayerVehicleManager, ReadyToGO, RouteAnchor, Timer,

@@ -40,6 +40,7 @@ void DrivingCamera::describe(TypeBuilder<DrivingCamera>& t) {
         .field("cameraSwitchCount", &DrivingCamera::cameraSwitchCount)
         .field("thisCam", &DrivingCamera::thisCam)
         .field("orbitHint", &DrivingCamera::orbitHint)
+        .field("orbitHintSeconds", &DrivingCamera::orbitHintSeconds)
         .field("TPSDistance", &DrivingCamera::TPSDistance)
         .field("TPSHeight", &DrivingCamera::TPSHeight)
         .field("TPSRotationDamping", &DrivingCamera::TPSRotationDamping)
@@ -127,14 +128,22 @@ void DrivingCamera::applyMode(bool live) {
         }
         orbitYaw_ = std::atan2(-car->transform().forward().x, -car->transform().forward().z);
     }
-    if (cameraMode == CameraMode::ORBIT && orbitHint && live) {
-        orbitHint->setActive(true);
+    // The hint is for the orbit view alone, and only while it is new.
+    if (orbitHint && (cameraMode != CameraMode::ORBIT || live)) {
+        orbitHint->setActive(cameraMode == CameraMode::ORBIT);
+        hintShown_ = 0.0f;
     }
 }
 
 void DrivingCamera::update() {
     if (input().keyDown("c") || input().gamepadButtonDown("y")) {
         ChangeCamera();
+    }
+    if (SceneObject* hint = orbitHint.get(); hint != nullptr && hint->activeSelf()) {
+        hintShown_ += engine().time().unscaledDeltaTime();
+        if (hintShown_ >= orbitHintSeconds) {
+            hint->setActive(false);
+        }
     }
 }
 

@@ -27,7 +27,8 @@ constexpr std::array<EnumName<CameraMode>, kCameraModeCount> enumNames(CameraMod
 // the controller's Y, or a button) steps through: chase, first person, wheel, fixed, cinematic,
 // top and orbit. Entering first person asks the vehicle's hood-camera hooks to show the cabin,
 // every other view to hide it; the orbit view switches its hint object on each time it comes
-// on. Views that sit away from the vehicle keep out of the ground and walls between it and them.
+// on, for `orbitHintSeconds` of real time or until the view changes. Views that sit away from the
+// vehicle keep out of the ground and walls between it and them.
 class DrivingCamera : public Component {
     TW_COMPONENT(DrivingCamera)
 public:
@@ -38,6 +39,7 @@ public:
     int cameraSwitchCount = 0;
     Handle<Camera> thisCam; // the camera moved; the one on this object unless set
     Handle<SceneObject> orbitHint;
+    float orbitHintSeconds = 4.0f;
 
     // Behind and above the vehicle's ends: longer vehicles are watched from further back.
     float TPSDistance = 5.0f;
@@ -73,6 +75,7 @@ protected:
     void lateUpdate() override;
 
 private:
+    float hintShown_ = 0.0f; // real seconds the orbit hint has been up
     // `live`: the camera is running (an orbit view then shows its hint).
     void applyMode(bool live);
     void measureVehicle();

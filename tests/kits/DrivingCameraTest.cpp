@@ -64,14 +64,15 @@ TEST_F(DrivingCameraScene, ChangesViewInOrderAndTellsTheHood) {
         {"change", CameraMode::CINEMATIC, 4, "hide", false},
         {"change", CameraMode::TOP, 5, "hide", false},
         {"change", CameraMode::ORBIT, 6, "hide", true},
-        {"change", CameraMode::TPS, 0, "hide", true},
-        {"change", CameraMode::FPS, 1, "show", true},
+        // Leaving the orbit view takes its hint away.
+        {"change", CameraMode::TPS, 0, "hide", false},
+        {"change", CameraMode::FPS, 1, "show", false},
         // A mission leaving first person for the chase view, then coming back.
-        {"7", CameraMode::TPS, 0, "hide", true},
-        {"change", CameraMode::FPS, 1, "show", true},
+        {"7", CameraMode::TPS, 0, "hide", false},
+        {"change", CameraMode::FPS, 1, "show", false},
         // From the chase view the same trick changes nothing but tells the hood again.
-        {"7", CameraMode::TPS, 0, "hide", true},
-        {"7", CameraMode::TPS, 0, "hide", true},
+        {"7", CameraMode::TPS, 0, "hide", false},
+        {"7", CameraMode::TPS, 0, "hide", false},
     };
     for (const SwitchStep& s : steps) {
         const std::string action = s.action;
@@ -116,6 +117,16 @@ TEST_F(DrivingCameraScene, OrbitShowsItsHintEachTimeItComesOn) {
     hint->setActive(false);
     camera->setCameraMode(CameraMode::TOP);
     EXPECT_FALSE(hint->activeSelf());
+}
+
+TEST_F(DrivingCameraScene, TheOrbitHintGoesAfterAFewSeconds) {
+    camera->setPlayerCar(car);
+    camera->setCameraMode(CameraMode::ORBIT);
+    h.runFor(camera->orbitHintSeconds - 0.5);
+    EXPECT_TRUE(hint->activeSelf());
+    h.runFor(1.0);
+    EXPECT_FALSE(hint->activeSelf());
+    EXPECT_EQ(camera->cameraMode, CameraMode::ORBIT);
 }
 
 TEST_F(DrivingCameraScene, AttachingToAnotherVehicleTellsItsHood) {

@@ -1,9 +1,12 @@
 #include "KitScene.h"
+#include "engine/render/Camera.h"
 #include "kits/follow/Follow.h"
 #include "kits/minimap/MiniMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace tw::kits {
 namespace {
@@ -39,6 +42,38 @@ TEST_F(Followers, TheMinimapLooksStraightDownOverItsTarget) {
     h.step();
     EXPECT_NEAR(cam.transform().position().x, 10.0f, 1e-4f);
 }
+
+struct WindowShape {
+    const char* name;
+    Vec2 screen;
+};
+
+class MiniMapWindows : public Followers, public ::testing::WithParamInterface<WindowShape> {};
+
+// Laid out as 256 by 202 pixels, 19 from the left and 72 from the top of a 1280x720 screen.
+TEST_P(MiniMapWindows, KeepTheMapsShapeAndCorner) {
+    SceneObject& cam = h.create("MiniMapCamera");
+    cam.addComponent<Camera>().rect = Vec4(0.015f, 0.62f, 0.2f, 0.28f);
+    cam.addComponent<MiniMap>().SetTarget(target);
+    const Vec2 screen = GetParam().screen;
+    h->setScreenSize(screen);
+    h.step();
+    const Vec4 r = cam.getComponent<Camera>()->rect;
+    const float scale = std::min(screen.x / 1280.0f, screen.y / 720.0f);
+    EXPECT_NEAR(r.z * screen.x / (r.w * screen.y), 256.0f / 201.6f, 1e-3f);
+    EXPECT_NEAR(r.w * screen.y, 201.6f * scale, 1e-2f);
+    EXPECT_NEAR(r.x * screen.x, 19.2f * scale, 1e-2f);
+    EXPECT_NEAR((1.0f - r.y - r.w) * screen.y, 72.0f * scale, 1e-2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MiniMapWindows,
+                         ::testing::Values(WindowShape{"Reference", Vec2(1280, 720)},
+                                           WindowShape{"Wide", Vec2(2560, 720)},
+                                           WindowShape{"Tall", Vec2(720, 1280)},
+                                           WindowShape{"Small", Vec2(640, 360)}),
+                         [](const ::testing::TestParamInfo<WindowShape>& c) {
+                             return std::string(c.param.name);
+                         });
 
 struct FollowCase {
     const char* name;

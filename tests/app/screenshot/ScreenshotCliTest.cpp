@@ -3,6 +3,7 @@
 #include "engine/harness/TempFolder.h"
 #include "engine/render/Image.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -92,3 +93,33 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.what); });
 
 } // namespace
+
+// Nothing of the world shows between a HUD panel and its text: on level 13 one second in, the
+// first checkpoint's marker stands right behind the clock.
+TEST(ScreenshotGame, TheClockPanelHidesTheWorldBehindIt) {
+    tw::TempFolder data;
+    const std::string out = (data.path() / "level13.png").string();
+    const std::vector<std::string> args = {
+        "tarnwheel", "screenshot", "--data-dir", data.path().string(), "--level", "13", "--seconds",
+        "1",         "--out",      out};
+    std::vector<const char*> argv;
+    for (const std::string& a : args) {
+        argv.push_back(a.c_str());
+    }
+    std::ostringstream sink;
+    ASSERT_EQ(tw::app::runCli(static_cast<int>(argv.size()), argv.data(), sink, sink),
+              tw::app::kExitOk)
+        << sink.str();
+    tw::render::Image image;
+    std::string error;
+    ASSERT_TRUE(tw::render::loadPng(out, image, error)) << error;
+    // The panel is 250 by 64 at the top centre; its text is white on near-black, so every pixel
+    // inside is a grey.
+    for (int y = 12; y < 68; ++y) {
+        for (int x = 520; x < 760; ++x) {
+            const auto p = image.pixel(x, y);
+            const int spread = std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
+            ASSERT_LE(spread, 12) << "colour at " << x << ", " << y;
+        }
+    }
+}
