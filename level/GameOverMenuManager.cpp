@@ -3,14 +3,18 @@
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "kits/minimap/MiniMap.h"
 #include "kits/vehicle/CarController.h"
 #include "kits/vehicle/TouchButtons.h"
 #include "level/HudMenuManager.h"
+#include "level/Level.h"
+#include "level/LevelsManager.h"
 #include "level/PlayerVehicleManager.h"
 #include "level/SceneLoads.h"
 #include "level/TimeText.h"
+#include "level/Timer.h"
 #include "menus/MainMenuManager.h"
 #include "services/AnalyticsEvents.h"
 #include "services/AnalyticsScript.h"
@@ -50,6 +54,14 @@ void GameOverMenuManager::describe(TypeBuilder<GameOverMenuManager>& t) {
         .field("index", &GameOverMenuManager::index)
         .field("GameOverMenu", &GameOverMenuManager::GameOverMenu)
         .field("ViewAdvertisment", &GameOverMenuManager::ViewAdvertisment)
+        .field("cashReward", &GameOverMenuManager::cashReward)
+        .field("xpReward", &GameOverMenuManager::xpReward)
+        .field("runTime", &GameOverMenuManager::runTime)
+        .field("stars", &GameOverMenuManager::stars)
+        .field("retryButton", &GameOverMenuManager::retryButton)
+        .field("nextButton", &GameOverMenuManager::nextButton)
+        .field("highlightColor", &GameOverMenuManager::highlightColor)
+        .field("buttonColor", &GameOverMenuManager::buttonColor)
         .method("Retry", &GameOverMenuManager::Retry)
         .method("NextLevel", &GameOverMenuManager::NextLevel)
         .method("Continue", &GameOverMenuManager::Continue)
@@ -106,6 +118,7 @@ void GameOverMenuManager::onEnable() {
     if (ui::Text* label = goldReward.get()) {
         label->setText(std::to_string(reward.gold));
     }
+    showRunDetails(reward, won);
     if (PlayerVehicleManager* vehicles = PlayerVehicleManager::instance.get();
         vehicles != nullptr && vehicles->miniMap) {
         vehicles->miniMap->transform().root().object().setActive(false);
@@ -127,6 +140,49 @@ void GameOverMenuManager::onEnable() {
     }
     level::rules::applyRun(decision, record);
     save->Save();
+    // The HUD's gold count stays in step with the record.
+    if (const PlayerVehicleManager* vehicles = PlayerVehicleManager::instance.get()) {
+        if (ui::Text* gold = vehicles->goldText.get()) {
+            gold->setText(std::to_string(record.PlayerGold));
+        }
+    }
+}
+
+void GameOverMenuManager::showRunDetails(const level::rules::Reward& reward, bool won) {
+    if (ui::Text* label = cashReward.get()) {
+        label->setText(std::to_string(reward.cash));
+    }
+    if (ui::Text* label = xpReward.get()) {
+        label->setText(std::to_string(reward.experience));
+    }
+    const Timer* clock = Timer::Instance.get();
+    if (ui::Text* label = runTime.get(); label != nullptr && clock != nullptr) {
+        label->setText(level::clockText(clock->time));
+    }
+    // Stars measure the time left, so only a won level against the clock has them.
+    const LevelsManager* levels = LevelsManager::instance.get();
+    const Level* level =
+        levels != nullptr ? levels->level(MConstants::CurrentLevelNumber) : nullptr;
+    const bool timed = won && clock != nullptr && level != nullptr && level->isTimedMission &&
+                       !level->isSurvivalMission &&
+                       MConstants::CurrentGameMode == MConstants::GAME_MODES::LEVEL;
+    if (ui::Text* label = stars.get()) {
+        label->object().setActive(timed);
+        if (timed) {
+            const int count = clock->getStars();
+            std::string text;
+            for (int i = 1; i <= 3; ++i) {
+                text += i <= count ? "★" : "☆";
+            }
+            label->setText(text);
+        }
+    }
+    if (ui::Image* next = nextButton.get()) {
+        next->color = won ? highlightColor : buttonColor;
+    }
+    if (ui::Image* retry = retryButton.get()) {
+        retry->color = won ? buttonColor : highlightColor;
+    }
 }
 
 void GameOverMenuManager::Retry() {

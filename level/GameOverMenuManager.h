@@ -8,8 +8,9 @@
 namespace tw {
 
 namespace ui {
+class Image;
 class Text;
-}
+} // namespace ui
 namespace kits {
 class CarController;
 class TouchButtons;
@@ -45,6 +46,17 @@ public:
     int index = 0;
     Handle<SceneObject> GameOverMenu;
     Handle<SceneObject> ViewAdvertisment;
+    // What the run paid besides gold, how long it took, and its stars on a won timed level.
+    Handle<ui::Text> cashReward;
+    Handle<ui::Text> xpReward;
+    Handle<ui::Text> runTime;
+    Handle<ui::Text> stars;
+    // The button most likely wanted next stands out: the next level after a win, retry after a
+    // loss.
+    Handle<ui::Image> retryButton;
+    Handle<ui::Image> nextButton;
+    Color highlightColor{0.2f, 0.5f, 0.24f, 0.92f};
+    Color buttonColor{0.3f, 0.36f, 0.2f, 0.92f};
 
     void Retry();
     void NextLevel();
@@ -71,6 +83,7 @@ protected:
 private:
     // Picks the reason text of a lost run and clears the flags the table says.
     static std::string lossReason();
+    void showRunDetails(const level::rules::Reward& reward, bool won);
 
     std::string shownReason_;
 };
