@@ -2,8 +2,10 @@
 #include "core/MConstants.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "kits/vehicle/CarController.h"
+#include "level/HudMenuManager.h"
 #include "level/Level.h"
 #include "level/LevelRoute.h"
 #include "level/LevelRun.h"
@@ -158,6 +160,30 @@ TEST_F(PickUpLevelsTest, ADeliveryStartsLoadedWithTheLevelsMission) {
     ASSERT_NE(mission, nullptr);
     ASSERT_FALSE(mission->missionText.empty());
     EXPECT_EQ(mission->missionText[0]->text, LevelsManager::current()->MissionInfo);
+}
+
+// The hand-overs' fade is black, lets the touches through and is clear again in 0.8 s, each time
+// it is switched on.
+TEST_F(PickUpLevelsTest, TheHandOverFadeIsBlackAndClearsItself) {
+    Harness& h = scene_->harness();
+    SceneObject* fade = HudMenuManager::instance->blackImage.get();
+    ASSERT_NE(fade, nullptr);
+    auto* image = fade->getComponent<ui::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->raycastTarget);
+    for (int shown = 0; shown < 2; ++shown) {
+        fade->setActive(false);
+        fade->setActive(true);
+        h.step();
+        EXPECT_EQ(Vec3(image->color), Vec3(0.0f));
+        EXPECT_NEAR(image->color.a, 1.0f, 0.01f);
+        h.runFor(0.5);
+        EXPECT_GT(image->color.a, 0.2f);
+        EXPECT_LT(image->color.a, 0.8f);
+        h.runFor(0.35);
+        EXPECT_EQ(image->color.a, 0.0f);
+    }
+    fade->setActive(false);
 }
 
 TEST(PickUpFreeMode, NoCargoAndTheFreeRoamsMission) {
