@@ -26,6 +26,7 @@
 #include "world/SelfDeactivator.h"
 #include "world/SmokeIntanition.h"
 #include "world/SnowController.h"
+#include "world/TimedCall.h"
 #include "world/VehicleSwitcher.h"
 #include "world/WaterWheel.h"
 #include "world/plat.h"
