@@ -190,7 +190,8 @@ void PlayerVehicleManager::takeControl(kits::CarController& vehicle) {
 
 void PlayerVehicleManager::switchVehicle(kits::CarController& vehicle) {
     for (kits::CarController* car : engine().findObjectsOfType<kits::CarController>()) {
-        if (car->canControl) {
+        // The player's own vehicle goes too while a computer driver (the autopilot) has it.
+        if ((car->canControl || car == vehicle_.get()) && car != &vehicle) {
             car->object().setActive(false);
         }
     }

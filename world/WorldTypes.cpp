@@ -46,7 +46,8 @@ void registerWorldTypes() {
         registerTypes<BlinkImage, BlinkText, CarMoveScript, CoinCollector, CustomSkidMarks, Helper,
                       HoodCameraManager, IndicatorController, LayerCullingScript, LightsController,
                       OpenGate, Rotator, ScreenShotTaker, SelfDeactivator, SelfDecativator,
-                      SmokeIntanition, SnowController, VehicleSwitcher, WaterWheel, plat>();
+                      SmokeIntanition, SnowController, TimedCall, VehicleSwitcher, WaterWheel,
+                      plat>();
     });
 }
 

@@ -1,0 +1,121 @@
+#include "WorldScene.h"
+#include "core/MConstants.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/Animator.h"
+#include "kits/vehicle/CarController.h"
+#include "level/LevelTypes.h"
+#include "level/PlayerVehicleManager.h"
+#include "services/ProcessServices.h"
+#include "world/CustomSkidMarks.h"
+#include "world/HoodCameraManager.h"
+#include "world/LightsController.h"
+#include "world/OpenGate.h"
+#include "world/SmokeIntanition.h"
+#include "world/VehicleSwitcher.h"
+#include "world/WaterWheel.h"
+#include "world/WorldTypes.h"
+
+#include <gtest/gtest.h>
+
+namespace tw {
+namespace {
+
+// The game's level scene with the process-wide services, level `n` in level mode.
+class LevelExtrasTest : public testing::Test {
+protected:
+    void load(int n) {
+        level::registerGameTypes();
+        world::registerWorldTypes();
+        HarnessOptions options;
+        options.sceneFolder = TARNWHEEL_SOURCE_DIR "/scenes";
+        options.assetFolder = TARNWHEEL_SOURCE_DIR "/assets";
+        harness_ = std::make_unique<Harness>(options);
+        ASSERT_NE(createProcessServices(harness_->engine()), nullptr);
+        MConstants::CurrentLevelNumber = n;
+        MConstants::CurrentGameMode = MConstants::GAME_MODES::LEVEL;
+        ASSERT_TRUE(harness_->loadScene(MConstants::Env_1));
+        harness_->step(2);
+    }
+    void TearDown() override {
+        MConstants::isGameOver = false;
+        MConstants::isPlayerWin = false;
+        MConstants::isGameStarted = false;
+    }
+    kits::CarController& player() { return *PlayerVehicleManager::instance->playerVehicle(); }
+    // Puts the player's vehicle on the spot at rest and runs a few frames.
+    void teleport(const Vec3& at) {
+        player().rigidbody()->setVelocity(Vec3(0));
+        player().transform().setPosition(at);
+        harness_->step(3);
+    }
+
+    std::unique_ptr<Harness> harness_;
+};
+
+TEST_F(LevelExtrasTest, EveryVehicleCarriesItsAddOns) {
+    struct Case {
+        int level;
+        bool waterWheels;
+    };
+    // The plain truck, the pick-up, the tank and the model truck.
+    for (const Case c : {Case{1, false}, Case{2, true}, Case{3, false}, Case{5, true}}) {
+        load(c.level);
+        SceneObject& car = player().object();
+        EXPECT_NE(car.getComponent<LightsController>(), nullptr) << c.level;
+        EXPECT_NE(car.getComponent<HoodCameraManager>(), nullptr) << c.level;
+        const auto* smoke = car.getComponent<SmokeIntanition>();
+        ASSERT_NE(smoke, nullptr) << c.level;
+        EXPECT_EQ(smoke->wheelParticles.size(), player().wheels.size()) << c.level;
+        for (const kits::CarWheel& wheel : player().wheels) {
+            const auto* marks = wheel.collider->object().getComponent<CustomSkidMarks>();
+            ASSERT_NE(marks, nullptr) << c.level;
+            EXPECT_TRUE(marks->skidmarks) << c.level;
+            EXPECT_EQ(wheel.collider->object().getComponent<WaterWheel>() != nullptr, c.waterWheels)
+                << c.level;
+        }
+        EXPECT_EQ(harness_->logged("no skid-mark manager"), 0) << c.level;
+    }
+}
+
+TEST_F(LevelExtrasTest, TheGateOfLevelOneOpensAsTheVehicleArrives) {
+    load(1);
+    auto* gate = harness_->engine().findObjectOfType<OpenGate>();
+    ASSERT_NE(gate, nullptr);
+    Animator* wing = gate->gate1->getComponent<Animator>();
+    EXPECT_FALSE(wing->enabled());
+    teleport(gate->transform().position());
+    EXPECT_TRUE(wing->enabled());
+    EXPECT_TRUE(gate->gate2->getComponent<Animator>()->enabled());
+    harness_->runFor(1.6);
+    EXPECT_NEAR(gate->gate1->transform().localEulerAngles().y, 260.0f, 0.5f);
+}
+
+TEST_F(LevelExtrasTest, TheSwitchPointOfLevelNineHandsOverTheParkedTruck) {
+    load(9);
+    auto* point = harness_->engine().findObjectOfType<VehicleSwitcher>();
+    ASSERT_NE(point, nullptr);
+    kits::CarController* parked = point->currentCarController.get();
+    ASSERT_NE(parked, nullptr);
+    EXPECT_FALSE(parked->canControl);
+    kits::CarController* first = &player();
+    teleport(point->transform().position());
+    EXPECT_EQ(PlayerVehicleManager::instance->playerVehicle(), parked);
+    EXPECT_TRUE(parked->canControl);
+    EXPECT_FALSE(first->object().activeSelf());
+}
+
+TEST_F(LevelExtrasTest, UnderTheAutopilotTheFirstTruckIsPutAwayAsWell) {
+    load(9);
+    auto* point = harness_->engine().findObjectOfType<VehicleSwitcher>();
+    kits::CarController* first = &player();
+    // A computer driver has the controls, as the headless autopilot does.
+    first->canControl = false;
+    first->externalController = true;
+    teleport(point->transform().position());
+    EXPECT_EQ(PlayerVehicleManager::instance->playerVehicle(), point->currentCarController.get());
+    EXPECT_FALSE(first->object().activeSelf());
+}
+
+} // namespace
+} // namespace tw
