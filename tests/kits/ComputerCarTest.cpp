@@ -3,6 +3,7 @@
 #include "KitScene.h"
 #include "engine/render/SkidMarks.h"
 #include "kits/vehicle/WaypointsContainer.h"
+#include "world/CustomSkidMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,10 @@ TEST_F(ComputerCarScene, TheBrakeZoneStopsItForGood) {
 TEST_F(ComputerCarScene, SlidingTyresLeaveChainedMarks) {
     SkidMarks& marks = h.add<SkidMarks>("SkidMarks");
     ComputerCar& c = racer(60.0f);
+    // The game's own tracks, laid on every step, are not what this is about.
+    for (CustomSkidMarks* tracks : c.object().getComponentsInChildren<CustomSkidMarks>(true)) {
+        tracks->setEnabled(false);
+    }
     c.object().setActive(true);
     h.runFor(6.0); // pulling away hard spins the tyres: those marks are wiped
     marks.strip().clear();

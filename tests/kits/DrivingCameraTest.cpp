@@ -24,7 +24,7 @@ protected:
     DrivingCameraScene() {
         ground();
         car = &vehicle("PlainTruck", Vec3(0, 1.5f, 0));
-        hood = &car->object().addComponent<HoodRecorder>();
+        hood = &recorderOn(*car);
         SceneObject& cam = h.create("MainCamera");
         cam.setTag("MainCamera");
         cam.addComponent<Camera>();
@@ -33,6 +33,15 @@ protected:
         hint->setActive(false);
         camera->orbitHint = hint;
         h.step(25);
+    }
+    // A recorder in place of the game's own hooks, which the templates carry.
+    HoodRecorder& recorderOn(CarController& vehicle) {
+        if (auto* own =
+                dynamic_cast<Component*>(vehicle.object().getComponent<HoodCameraHooks>())) {
+            h->destroy(*own);
+            h.step();
+        }
+        return vehicle.object().addComponent<HoodRecorder>();
     }
     // The last hood call since the previous look, or "" for none.
     std::string lastCall() {
@@ -133,11 +142,11 @@ TEST_F(DrivingCameraScene, AttachingToAnotherVehicleTellsItsHood) {
     camera->setPlayerCar(car);
     camera->setCameraMode(CameraMode::FPS);
     CarController& other = vehicle("PickUpTruck", Vec3(20, 1.5f, 0));
-    auto& otherHood = other.object().addComponent<HoodRecorder>();
+    auto& otherHood = recorderOn(other);
     camera->SetTarget(&other.object());
     EXPECT_EQ(camera->playerCar.get(), &other);
     EXPECT_EQ(otherHood.calls, std::vector<std::string>{"show"});
-    // A vehicle without hooks is simply followed.
+    // Any vehicle is followed into first person.
     CarController& plain = vehicle("Tank", Vec3(-20, 1.5f, 0));
     camera->setPlayerCar(&plain);
     h.step(5);

@@ -1,7 +1,7 @@
 #pragma once
 
-// An engine with the kits registered, the game's own templates and assets, and ground built in
-// code, for the tests of the kit components.
+// An engine with the kits (and the world's vehicle add-ons) registered, the game's own templates
+// and assets, and ground built in code, for the tests of the kit components.
 
 #include "engine/audio/AudioTypes.h"
 #include "engine/harness/Harness.h"
@@ -33,7 +33,8 @@ inline void registerEverything() {
     audio::registerAudioTypes();
     ui::registerUiTypes();
     registerKitTypes();
-    // The game's vehicle templates also carry the world's components (their cargo).
+    // The game's vehicle templates also carry the world's components (cargo, lights, smoke,
+    // skid marks, the cabin view).
     world::registerWorldTypes();
 }
 
