@@ -6,23 +6,9 @@
 namespace tw {
 
 void PickPassengers::describe(TypeBuilder<PickPassengers>& t) {
-    t.field("pickRadial", &PickPassengers::pickRadial)
-        .field("fadeImage", &PickPassengers::fadeImage)
-        .field("parkPosition", &PickPassengers::parkPosition)
-        .field("passenger", &PickPassengers::passenger)
-        .field("hidePassengar", &PickPassengers::hidePassengar)
-        .field("check", &PickPassengers::check)
-        .field("checkForPassengerSit", &PickPassengers::checkForPassengerSit)
-        .field("mainCam", &PickPassengers::mainCam)
-        .field("player", &PickPassengers::player)
-        .field("innerCam", &PickPassengers::innerCam)
-        .field("name", &PickPassengers::name)
-        .field("isReady", &PickPassengers::isReady)
-        .field("GoodsToPick", &PickPassengers::GoodsToPick)
-        .field("pickPointImg", &PickPassengers::pickPointImg)
-        .field("camChanged", &PickPassengers::camChanged)
-        .method("Method", &PickPassengers::Method)
-        .method("BackOnTrack", &PickPassengers::BackOnTrack);
+    world::describeLeadingFields(t);
+    t.field("GoodsToPick", &PickPassengers::GoodsToPick);
+    world::describeTrailingFields(t);
 }
 
 void PickPassengers::start() {

@@ -6,22 +6,8 @@
 namespace tw {
 
 void PickPeople::describe(TypeBuilder<PickPeople>& t) {
-    t.field("pickRadial", &PickPeople::pickRadial)
-        .field("fadeImage", &PickPeople::fadeImage)
-        .field("parkPosition", &PickPeople::parkPosition)
-        .field("passenger", &PickPeople::passenger)
-        .field("hidePassengar", &PickPeople::hidePassengar)
-        .field("check", &PickPeople::check)
-        .field("checkForPassengerSit", &PickPeople::checkForPassengerSit)
-        .field("mainCam", &PickPeople::mainCam)
-        .field("player", &PickPeople::player)
-        .field("innerCam", &PickPeople::innerCam)
-        .field("name", &PickPeople::name)
-        .field("isReady", &PickPeople::isReady)
-        .field("pickPointImg", &PickPeople::pickPointImg)
-        .field("camChanged", &PickPeople::camChanged)
-        .method("Method", &PickPeople::Method)
-        .method("BackOnTrack", &PickPeople::BackOnTrack);
+    world::describeLeadingFields(t);
+    world::describeTrailingFields(t);
 }
 
 void PickPeople::start() {

@@ -37,6 +37,11 @@ struct ZoneEffects {
     static bool isPlayerCollider(const Collider& other);
 };
 
+// The fields both zones declare, in their order: those before `GoodsToPick` (which only the
+// loading zone has), then those after it with the hand-over's two steps.
+template <class Zone> void describeLeadingFields(TypeBuilder<Zone>& t);
+template <class Zone> void describeTrailingFields(TypeBuilder<Zone>& t);
+
 template <class Zone> void startZone(Zone& zone);
 template <class Zone> void ringEnter(Zone& zone, const Collider& other);
 template <class Zone> void ringStay(Zone& zone, const Collider& other, float rate);

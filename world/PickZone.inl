@@ -13,6 +13,28 @@
 
 namespace tw::world {
 
+template <class Zone> void describeLeadingFields(TypeBuilder<Zone>& t) {
+    t.field("pickRadial", &Zone::pickRadial)
+        .field("fadeImage", &Zone::fadeImage)
+        .field("parkPosition", &Zone::parkPosition)
+        .field("passenger", &Zone::passenger)
+        .field("hidePassengar", &Zone::hidePassengar)
+        .field("check", &Zone::check)
+        .field("checkForPassengerSit", &Zone::checkForPassengerSit)
+        .field("mainCam", &Zone::mainCam)
+        .field("player", &Zone::player)
+        .field("innerCam", &Zone::innerCam)
+        .field("name", &Zone::name)
+        .field("isReady", &Zone::isReady);
+}
+
+template <class Zone> void describeTrailingFields(TypeBuilder<Zone>& t) {
+    t.field("pickPointImg", &Zone::pickPointImg)
+        .field("camChanged", &Zone::camChanged)
+        .method("Method", &Zone::Method)
+        .method("BackOnTrack", &Zone::BackOnTrack);
+}
+
 template <class Zone> void startZone(Zone& zone) {
     MConstants::isPassengerPicked = false;
     Engine& engine = zone.engine();

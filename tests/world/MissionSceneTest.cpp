@@ -62,6 +62,38 @@ void expectFree(MissionScene& scene, const char* when) {
 
 class MissionSceneTest : public testing::Test {};
 
+std::vector<std::string> fieldNames(const TypeInfo& type) {
+    std::vector<std::string> names;
+    for (const FieldInfo& field : type.fields()) {
+        names.push_back(field.name);
+    }
+    return names;
+}
+
+// Scene data and the inspection list the zones' fields in their declared order.
+TEST_F(MissionSceneTest, TheZonesDeclareTheirFieldsInOrder) {
+    std::vector<std::string> boarding = {"pickRadial",
+                                         "fadeImage",
+                                         "parkPosition",
+                                         "passenger",
+                                         "hidePassengar",
+                                         "check",
+                                         "checkForPassengerSit",
+                                         "mainCam",
+                                         "player",
+                                         "innerCam",
+                                         "name",
+                                         "isReady",
+                                         "pickPointImg",
+                                         "camChanged"};
+    EXPECT_EQ(fieldNames(PickPeople::staticType()), boarding);
+    std::vector<std::string> loading = boarding;
+    loading.insert(loading.begin() + 12, "GoodsToPick");
+    EXPECT_EQ(fieldNames(PickPassengers::staticType()), loading);
+    EXPECT_NE(PickPassengers::staticType().method("Method"), nullptr);
+    EXPECT_NE(PickPeople::staticType().method("BackOnTrack"), nullptr);
+}
+
 TEST_F(MissionSceneTest, CargoShownWhenTheLevelStarts) {
     struct Case {
         const char* what;
