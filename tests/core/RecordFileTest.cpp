@@ -105,7 +105,13 @@ TEST_F(RecordFileTest, APipeIsKeptWithoutWaitingForAWriter) {
     ASSERT_EQ(::mkfifo(saveFile().c_str(), 0600), 0);
     std::atomic<bool> done{false};
     std::atomic<bool> unblocked{false};
+    // The writer only comes after a grace time: the load opens and closes the pipe for a moment
+    // without waiting, and a writer arriving in that moment would be no sign of a wait. A load
+    // that does wait on a writer is freed by it, so the test ends either way.
     std::thread writer([&] {
+        for (int i = 0; i < 20 && !done; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
         while (!done) {
             const int fd = ::open(saveFile().c_str(), O_WRONLY | O_NONBLOCK);
             if (fd >= 0) {
