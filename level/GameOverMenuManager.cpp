@@ -2,6 +2,7 @@
 
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -62,6 +63,8 @@ void GameOverMenuManager::describe(TypeBuilder<GameOverMenuManager>& t) {
         .field("nextButton", &GameOverMenuManager::nextButton)
         .field("highlightColor", &GameOverMenuManager::highlightColor)
         .field("buttonColor", &GameOverMenuManager::buttonColor)
+        .field("winSound", &GameOverMenuManager::winSound)
+        .field("loseSound", &GameOverMenuManager::loseSound)
         .method("Retry", &GameOverMenuManager::Retry)
         .method("NextLevel", &GameOverMenuManager::NextLevel)
         .method("Continue", &GameOverMenuManager::Continue)
@@ -176,6 +179,9 @@ void GameOverMenuManager::showRunDetails(const level::rules::Reward& reward, boo
             }
             label->setText(text);
         }
+    }
+    if (audio::AudioSource* sound = (won ? winSound : loseSound).get()) {
+        sound->play();
     }
     if (ui::Image* next = nextButton.get()) {
         next->color = won ? highlightColor : buttonColor;

@@ -7,6 +7,9 @@
 
 namespace tw {
 
+namespace audio {
+class AudioSource;
+}
 namespace ui {
 class Image;
 class Text;
@@ -56,6 +59,9 @@ public:
     Handle<ui::Image> retryButton;
     Handle<ui::Image> nextButton;
     Color highlightColor{0.2f, 0.5f, 0.24f, 0.92f};
+    // Played as the panel opens, for a win or a loss.
+    Handle<audio::AudioSource> winSound;
+    Handle<audio::AudioSource> loseSound;
     Color buttonColor{0.3f, 0.36f, 0.2f, 0.92f};
 
     void Retry();

@@ -1,6 +1,7 @@
 #include "level/HudMenuManager.h"
 
 #include "core/MConstants.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
@@ -24,6 +25,7 @@ void HudMenuManager::describe(TypeBuilder<HudMenuManager>& t) {
         .field("blackImage", &HudMenuManager::blackImage)
         .field("fireWorks", &HudMenuManager::fireWorks)
         .field("CameraTutorial", &HudMenuManager::CameraTutorial)
+        .field("splashSound", &HudMenuManager::splashSound)
         .method("GameOver", &HudMenuManager::GameOver)
         .method("GameComplete", &HudMenuManager::GameComplete)
         .method("FreezVehicle", &HudMenuManager::FreezVehicle)
@@ -44,6 +46,11 @@ void HudMenuManager::awake() {
     driving.cargoTag = "Goods";
     // The vehicle reports water itself: in level mode that loses the run at once.
     driving.onEnteredWater = [](kits::CarController&) {
+        if (HudMenuManager* hud = instance.get()) {
+            if (audio::AudioSource* splash = hud->splashSound.get()) {
+                splash->play();
+            }
+        }
         if (MConstants::CurrentGameMode != MConstants::GAME_MODES::LEVEL) {
             return;
         }

@@ -6,6 +6,9 @@
 
 namespace tw {
 
+namespace audio {
+class AudioSource;
+}
 namespace ui {
 class Text;
 }
@@ -38,6 +41,8 @@ public:
     Handle<SceneObject> fireWorks;
     // The orbit camera's hint.
     Handle<SceneObject> CameraTutorial;
+    // Played when the player's vehicle drives into water.
+    Handle<audio::AudioSource> splashSound;
 
     void GameOver();
     void GameComplete();

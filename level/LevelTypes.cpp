@@ -8,6 +8,7 @@
 #include "engine/ui/UiTypes.h"
 #include "kits/KitTypes.h"
 #include "level/Autopilot.h"
+#include "level/ButtonClicks.h"
 #include "level/CheckPoint.h"
 #include "level/CheckPointController.h"
 #include "level/CreateCheckPoint.h"
@@ -35,7 +36,7 @@
 namespace tw::level {
 
 void registerLevelTypes() {
-    registerTypes<Autopilot, CheckPoint, CheckPointController, CreateCheckPoint, DriveInfo,
+    registerTypes<Autopilot, ButtonClicks, CheckPoint, CheckPointController, CreateCheckPoint, DriveInfo,
                   FinishLineController, FinishPointMechanism, GameOver, GameOverMenuManager,
                   HudMenuManager, Level, LevelRoute, LevelTerrain, LevelsManager, Loading, PauseKey,
                   PauseMenuManager, PlayerVehicleManager, ReadyToGO, RouteAnchor, Timer,

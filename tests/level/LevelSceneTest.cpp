@@ -1,9 +1,11 @@
 #include "LevelTestScene.h"
 #include "core/MConstants.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/ShapeColliders.h"
 #include "engine/ui/Image.h"
 #include "kits/vehicle/CarController.h"
 #include "level/CheckPoint.h"
+#include "level/HudMenuManager.h"
 #include "level/Level.h"
 #include "level/LevelRoute.h"
 #include "level/LevelTerrain.h"
@@ -304,9 +306,15 @@ TEST_P(RiverTest, DeepWaterEndsTheRunAndTheFordDoesNot) {
     car->transform().setPosition(
         Vec3(at.x, LevelTerrain::instance->heightAt(at.x, at.y) + 1.0f, at.y));
     MConstants::isPlayerWin = true;
-    scene.harness().runFor(3.0);
+    ASSERT_TRUE(HudMenuManager::instance->splashSound);
+    bool splashed = false;
+    for (int i = 0; i < 30; ++i) {
+        scene.harness().runFor(0.1);
+        splashed = splashed || HudMenuManager::instance->splashSound->isPlaying();
+    }
     EXPECT_EQ(MConstants::isGameOver, GetParam().lost) << GetParam().what;
     EXPECT_EQ(MConstants::isPlayerWin, !GetParam().lost) << GetParam().what;
+    EXPECT_EQ(splashed, GetParam().lost) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Level7, RiverTest,

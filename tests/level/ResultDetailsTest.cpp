@@ -1,8 +1,11 @@
 #include "LevelTestScene.h"
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "level/ButtonClicks.h"
 #include "level/GameOverMenuManager.h"
 #include "level/HudMenuManager.h"
 #include "level/LevelRun.h"
@@ -57,6 +60,9 @@ TEST_P(ResultDetails, ShowThePayTheTimeAndTheNextStep) {
     }
     EXPECT_EQ(screen.nextButton->color, f.won ? screen.highlightColor : screen.buttonColor);
     EXPECT_EQ(screen.retryButton->color, f.won ? screen.buttonColor : screen.highlightColor);
+    ASSERT_TRUE(screen.winSound && screen.loseSound);
+    EXPECT_EQ(screen.winSound->isPlaying(), f.won);
+    EXPECT_EQ(screen.loseSound->isPlaying(), !f.won);
     // The HUD's gold count has caught up with the record.
     EXPECT_EQ(PlayerVehicleManager::instance->goldText->text, std::to_string(after.PlayerGold));
 }
@@ -71,6 +77,32 @@ INSTANTIATE_TEST_SUITE_P(
                     Finish{"UntimedWin", 1, true, 75.5f, "01 : 15", ""},
                     Finish{"UntimedLoss", 1, false, 12.0f, "00 : 12", ""}),
     [](const testing::TestParamInfo<Finish>& c) { return std::string(c.param.name); });
+
+class ButtonClicksTest : public testing::Test {
+protected:
+    void TearDown() override { test::resetGameState(); }
+};
+
+// Each button of the HUD clicks when pressed, one hidden at the start included.
+TEST_F(ButtonClicksTest, EveryHudButtonClicks) {
+    test::GameScene scene(1);
+    ASSERT_TRUE(scene.loaded());
+    ASSERT_TRUE(level::pressStart(scene.engine()));
+    scene.harness().step();
+    const auto* clicks = scene.engine().findObjectOfType<ButtonClicks>();
+    ASSERT_NE(clicks, nullptr);
+    ASSERT_TRUE(clicks->click);
+    EXPECT_FALSE(clicks->click->isPlaying());
+    for (const char* path : {"CustomCanvas/HornButton", "CustomCanvas/PauseButton",
+                             "CustomCanvas/PausePanel/Box/Resume"}) {
+        clicks->click->stop();
+        SceneObject* object = scene.engine().find(path);
+        ASSERT_NE(object, nullptr) << path;
+        ASSERT_TRUE(object->getComponent<ui::Button>()->press()) << path;
+        EXPECT_TRUE(clicks->click->isPlaying()) << path;
+        scene.harness().step();
+    }
+}
 
 } // namespace
 } // namespace tw
