@@ -52,6 +52,7 @@ struct ScreenshotOptions {
     std::string size = "1280x720";
     std::string dataDir;
     bool autopilot = false;
+    std::string script;
 };
 
 struct InspectOptions {
@@ -160,6 +161,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     shotCmd->add_option("--data-dir", shot.dataDir, "Folder for the save and analytics files");
     shotCmd->add_flag("--autopilot", shot.autopilot,
                       "Let the autopilot drive the level until then");
+    shotCmd->add_option("--script", shot.script, "Timed input events played before the capture")
+        ->check(CLI::ExistingFile);
 
     InspectOptions inspect;
     auto* inspectCmd =
@@ -250,6 +253,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         command.size = shot.size;
         command.out = shot.out;
         command.autopilot = shot.autopilot;
+        command.scriptFile = shot.script;
         return runScreenshot(command, out, err);
     }
     return kExitBadUsage;

@@ -2,6 +2,7 @@
 
 #include "app/ButtonPress.h"
 #include "app/Cli.h"
+#include "app/ScriptPlayer.h"
 #include "core/MConstants.h"
 
 #include <chrono>
@@ -33,101 +34,6 @@ struct SeenResult {
 double rounded(double value, double scale) {
     return std::round(value * scale) / scale;
 }
-
-// Feeds the script's events into the engine as their times come, measured in game time since
-// the current scene loaded. A section of the script waits for the next load of its scene once
-// the section before it has played.
-class ScriptPlayer {
-public:
-    ScriptPlayer(Engine& engine, InputScript script, const GameHooks& hooks)
-        : engine_(engine), script_(std::move(script)), hooks_(hooks) {
-        sceneStart_ = engine.time().time();
-        connection_ = engine.scenes().onLoaded([this](const std::string& name, int) {
-            sceneStart_ = engine_.time().time();
-            const std::size_t next = static_cast<std::size_t>(section_) + 1;
-            if (next < script_.sections.size() && name == script_.sections[next]) {
-                nextSectionStart_ = sceneStart_;
-            }
-        });
-    }
-
-    // Plays every event that is due; an error names the script line.
-    std::string playDue() {
-        for (; next_ < script_.events.size(); ++next_) {
-            const ScriptEvent& event = script_.events[next_];
-            while (event.section != section_) {
-                if (!nextSectionStart_) {
-                    return {};
-                }
-                ++section_;
-                sectionStart_ = *nextSectionStart_;
-                nextSectionStart_.reset();
-            }
-            const double start = section_ == 0 ? sceneStart_ : sectionStart_;
-            if (event.time > engine_.time().time() - start) {
-                break;
-            }
-            // A T+REAL event holds back the ones after it until its real wait is over.
-            const double real = engine_.time().unscaledTime();
-            if (!realWaitStart_) {
-                realWaitStart_ = real;
-            }
-            if (real - *realWaitStart_ < event.realDelay) {
-                break;
-            }
-            realWaitStart_.reset();
-            if (!play(event)) {
-                return "line " + std::to_string(event.line) + ": " + describeMissing(event);
-            }
-        }
-        return {};
-    }
-
-    bool finished() const { return next_ >= script_.events.size(); }
-
-private:
-    bool play(const ScriptEvent& event) {
-        if (const auto* key = std::get_if<KeyEvent>(&event.action)) {
-            key->down ? engine_.input().pressKey(key->key) : engine_.input().releaseKey(key->key);
-            return true;
-        }
-        if (const auto* click = std::get_if<ClickEvent>(&event.action)) {
-            return clickAt(engine_, click->path);
-        }
-        if (const auto* press = std::get_if<PressEvent>(&event.action)) {
-            return pressBound(engine_, press->component, press->method, press->argument);
-        }
-        if (const auto* teleport = std::get_if<TeleportEvent>(&event.action)) {
-            return hooks_.teleport && hooks_.teleport(engine_, *teleport);
-        }
-        const auto& message = std::get<MessageEvent>(event.action);
-        engine_.sendMessage(message.object, message.method, message.argument);
-        return true;
-    }
-
-    static std::string describeMissing(const ScriptEvent& event) {
-        if (const auto* click = std::get_if<ClickEvent>(&event.action)) {
-            return "no button on screen at " + click->path;
-        }
-        if (std::holds_alternative<TeleportEvent>(event.action)) {
-            return "no player vehicle to teleport, or no ground below the point";
-        }
-        const auto& press = std::get<PressEvent>(event.action);
-        return "no button on screen calls " + press.component + "." + press.method +
-               (press.argument ? " " + *press.argument : std::string());
-    }
-
-    Engine& engine_;
-    InputScript script_;
-    const GameHooks& hooks_;
-    std::size_t next_ = 0;
-    double sceneStart_ = 0.0;
-    std::optional<double> realWaitStart_; // when the next event's game time came
-    int section_ = 0;
-    double sectionStart_ = 0.0;
-    std::optional<double> nextSectionStart_;
-    Connection connection_;
-};
 
 } // namespace
 

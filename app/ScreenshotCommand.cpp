@@ -1,11 +1,14 @@
 #include "app/ScreenshotCommand.h"
 
 #include "app/Cli.h"
+#include "app/InputScript.h"
+#include "app/ScriptPlayer.h"
 #include "engine/core/DataFolder.h"
 #include "engine/window/Screenshot.h"
 #include "level/LevelRun.h"
 
 #include <charconv>
+#include <optional>
 #include <ostream>
 
 namespace tw::app {
@@ -29,6 +32,7 @@ bool parseSize(const std::string& text, int& width, int& height) {
 } // namespace
 
 int runScreenshot(const ScreenshotCommand& command, std::ostream& out, std::ostream& err) {
+    const GameHooks hooks = gameHooks();
     window::ScreenshotJob job;
     if (!parseSize(command.size, job.width, job.height)) {
         err << "tarnwheel: screenshot: size " << command.size
@@ -61,6 +65,22 @@ int runScreenshot(const ScreenshotCommand& command, std::ostream& out, std::ostr
     }
     job.seconds = command.seconds;
     job.out = command.out;
+    std::optional<ScriptPlayer> player;
+    if (!command.scriptFile.empty()) {
+        auto parsed = loadInputScript(command.scriptFile);
+        if (!parsed.error.empty()) {
+            err << "tarnwheel: screenshot: " << command.scriptFile << ": " << parsed.error << '\n';
+            return kExitFailure;
+        }
+        player.emplace(*engine, std::move(parsed.script), hooks);
+        job.beforeFrame = [&](std::string& problem) {
+            problem = player->playDue();
+            if (!problem.empty()) {
+                problem = command.scriptFile + ": " + problem;
+            }
+            return problem.empty();
+        };
+    }
     if (!window::takeScreenshot(*engine, job, error)) {
         err << "tarnwheel: screenshot: " << error << '\n';
         return kExitFailure;

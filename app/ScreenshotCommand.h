@@ -19,6 +19,8 @@ struct ScreenshotCommand {
     std::filesystem::path out;
     // The autopilot drives the level until the capture (a view of a mission on its route).
     bool autopilot = false;
+    // Input script played before the picture (menus opened, buttons pressed); empty for none.
+    std::string scriptFile;
 };
 
 // Exit code of the command; failures are one line on `err`.

@@ -47,6 +47,9 @@ bool takeScreenshot(Engine& engine, const ScreenshotJob& job, std::string& error
     const auto frames = static_cast<long>(std::ceil(std::max(job.seconds, 0.0) / kStep - 1e-9));
     // One frame at least, so every component has started before the picture.
     for (long i = 0; i < std::max(frames, 1L); ++i) {
+        if (job.beforeFrame && !job.beforeFrame(error)) {
+            return false;
+        }
         engine.frame(kStep);
     }
     return renderer.capture(engine, job.width, job.height, 1, job.out, error);

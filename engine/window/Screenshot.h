@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace tw {
@@ -15,6 +16,9 @@ struct ScreenshotJob {
     int height = 720;
     double seconds = 0.0; // game time played before the picture, in fixed 1/50 s frames
     std::filesystem::path out;
+    // Runs before every frame played (an input script feeding its events); false stops with
+    // `error` set.
+    std::function<bool(std::string& error)> beforeFrame;
 };
 
 // Loads the scene into `engine` (if named), plays it for the job's seconds exactly as a

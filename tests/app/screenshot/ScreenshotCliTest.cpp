@@ -123,3 +123,41 @@ TEST(ScreenshotGame, TheClockPanelHidesTheWorldBehindIt) {
         }
     }
 }
+
+// The game's own menu scene, driven by a script into the mode choice before the picture.
+TEST(ScreenshotScript, PressesItsWayToTheMenuItShows) {
+    tw::TempFolder data;
+    const auto out = (data.path() / "mode.png").string();
+    const auto script =
+        (std::filesystem::path(TARNWHEEL_SOURCE_DIR) / "docs" / "menus" / "mode.script").string();
+    std::vector<const char*> argv{"tarnwheel", "screenshot", "--data-dir", nullptr,     "--scene",
+                                  "UIScene",   "--size",     "640x360",    "--seconds", "1",
+                                  "--script",  nullptr,      "--out",      nullptr};
+    const std::string dataDir = data.path().string();
+    argv[3] = dataDir.c_str();
+    argv[11] = script.c_str();
+    argv[13] = out.c_str();
+    std::ostringstream stdoutText;
+    std::ostringstream stderrText;
+    ASSERT_EQ(tw::app::runCli(static_cast<int>(argv.size()), argv.data(), stdoutText, stderrText),
+              tw::app::kExitOk)
+        << stderrText.str();
+    tw::render::Image image;
+    std::string error;
+    ASSERT_TRUE(tw::render::loadPng(out, image, error)) << error;
+    // The level mode's card, army green, stands where the start menu shows its title.
+    const auto card = image.pixel(140, 160);
+    EXPECT_GT(card[1], card[0]);
+    EXPECT_GT(card[1], card[2] + 20);
+    EXPECT_LT(card[1], 140);
+}
+
+TEST_F(ScreenshotCli, AScriptLineThatFindsNoButtonFailsNamingIt) {
+    const auto script = data_.path() / "bad.script";
+    writeFile(script, "0 press MainMenuManager.StartMenuDrive\n");
+    EXPECT_EQ(run({"--out", shot(), "--scene", "ScreenTest", "--script", script.string()}),
+              tw::app::kExitFailure);
+    EXPECT_NE(err_.str().find("line 1: no button on screen calls MainMenuManager.StartMenuDrive"),
+              std::string::npos)
+        << err_.str();
+}
