@@ -7,7 +7,6 @@
 #include "engine/host/Java.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "kits/vehicle/DrivingSettings.h"
 #include "menus/MenuRules.h"
 #include "menus/MenuSupport.h"
 #include "menus/OutOfCashMenu.h"
@@ -20,26 +19,6 @@
 #include "services/PromoDraw.h"
 
 namespace tw {
-
-namespace {
-
-PromoList* promoList() {
-    PromoDataController* controller = PromoDataController::Instance.get();
-    if (controller == nullptr || !controller->playerData.PromoListList) {
-        return nullptr;
-    }
-    return &*controller->playerData.PromoListList;
-}
-
-void applySteering(Engine& engine, int index) {
-    if (const auto switches = menus::steeringSwitches(index)) {
-        auto& settings = engine.part<kits::DrivingSettings>();
-        settings.useAccelerometerForSteering = switches->accelerometer;
-        settings.useSteeringWheelForSteering = switches->wheel;
-    }
-}
-
-} // namespace
 
 void MainMenuManager::describe(TypeBuilder<MainMenuManager>& t) {
     t.field("PlayerGoldText", &MainMenuManager::PlayerGoldText)
@@ -206,7 +185,7 @@ void MainMenuManager::ToggleSound(bool isOn) {
 }
 
 void MainMenuManager::ChangeController(int index) {
-    applySteering(engine(), index);
+    menus::applySteering(engine(), index);
 }
 
 void MainMenuManager::StartMenuDrive() {
@@ -298,7 +277,7 @@ void MainMenuManager::AdGold() {
 }
 
 void MainMenuManager::refreshPromoData() {
-    PromoList* list = promoList();
+    PromoList* list = livePromoList();
     const PromoDraw draw = list != nullptr ? drawPromo(*list, random()) : PromoDraw{};
     if (!draw.index) {
         // No promoted games at all: the icon has nothing to offer.
@@ -312,7 +291,7 @@ void MainMenuManager::refreshPromoData() {
 }
 
 void MainMenuManager::PromoteGame() {
-    PromoList* list = promoList();
+    PromoList* list = livePromoList();
     if (list == nullptr) {
         return;
     }

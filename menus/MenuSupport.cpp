@@ -3,7 +3,9 @@
 #include "core/PlayerDataController.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
+#include "kits/vehicle/DrivingSettings.h"
 #include "menus/LoadingBar.h"
+#include "menus/MenuRules.h"
 
 #include <string>
 
@@ -30,6 +32,16 @@ void showNumber(const Handle<ui::Text>& label, long long value) {
     if (label) {
         label->setText(std::to_string(value));
     }
+}
+
+bool applySteering(Engine& engine, int index) {
+    const auto switches = steeringSwitches(index);
+    if (switches) {
+        auto& settings = engine.part<kits::DrivingSettings>();
+        settings.useAccelerometerForSteering = switches->accelerometer;
+        settings.useSteeringWheelForSteering = switches->wheel;
+    }
+    return switches.has_value();
 }
 
 void loadSceneAsync(Engine& engine, std::string_view scene) {

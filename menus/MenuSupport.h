@@ -26,6 +26,10 @@ void setActive(const Handle<SceneObject>& object, bool active);
 // Shows a number as plain decimal text.
 void showNumber(const Handle<ui::Text>& label, long long value);
 
+// Sets the driving kit's steering switches for a steering choice (0 touch buttons, 1 tilt,
+// 2 steering wheel); false, changing nothing, for any other value.
+bool applySteering(Engine& engine, int index);
+
 // Starts loading a level scene over the next frames and hands its progress to the loading
 // pop-up's bar.
 void loadSceneAsync(Engine& engine, std::string_view scene);

@@ -5,8 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
-#include "kits/vehicle/DrivingSettings.h"
-#include "menus/MenuRules.h"
 #include "menus/MenuSupport.h"
 #include "services/AnalyticsEvents.h"
 #include "services/AnalyticsScript.h"
@@ -51,13 +49,10 @@ void SettingMenuManger::onEnable() {
 }
 
 void SettingMenuManger::ChangeController(int index) {
-    if (const auto switches = menus::steeringSwitches(index)) {
+    if (menus::applySteering(engine(), index)) {
         showLook(Tilt, TiltSprite, index == 1);
         showLook(Steering, SteeringSprite, index == 2);
         showLook(buttons, buttonsSprite, index == 0);
-        auto& settings = engine().part<kits::DrivingSettings>();
-        settings.useAccelerometerForSteering = switches->accelerometer;
-        settings.useSteeringWheelForSteering = switches->wheel;
         if (PlayerDataSerializeable* record = menus::liveRecord()) {
             record->SelectedControl = index;
         }

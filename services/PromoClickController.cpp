@@ -9,18 +9,6 @@
 
 namespace tw {
 
-namespace {
-
-PromoList* promoList() {
-    PromoDataController* controller = PromoDataController::Instance.get();
-    if (controller == nullptr || !controller->playerData.PromoListList) {
-        return nullptr;
-    }
-    return &*controller->playerData.PromoListList;
-}
-
-} // namespace
-
 void PromoClickController::describe(TypeBuilder<PromoClickController>& t) {
     t.field("promoSpriteList", &PromoClickController::promoSpriteList)
         .field("promoImage", &PromoClickController::promoImage)
@@ -29,12 +17,12 @@ void PromoClickController::describe(TypeBuilder<PromoClickController>& t) {
 }
 
 PromoDataSerializeableScript* PromoClickController::promo() const {
-    PromoList* list = promoList();
+    PromoList* list = livePromoList();
     return list != nullptr && promoIndex_ ? list->entry(*promoIndex_) : nullptr;
 }
 
 void PromoClickController::refreshPromoData() {
-    PromoList* list = promoList();
+    PromoList* list = livePromoList();
     if (list == nullptr) {
         return;
     }
@@ -50,7 +38,7 @@ void PromoClickController::PromoteGame() {
     }
     // Marked and saved before the page opens, whether or not it opens.
     const std::optional<std::string> link = entry->gameLink;
-    markPromoPressed(*promoList(), entry->Id);
+    markPromoPressed(*livePromoList(), entry->Id);
     PromoDataController::Instance->Save();
     if (link) {
         engine().openUrl(*link);

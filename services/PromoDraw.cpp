@@ -1,6 +1,7 @@
 #include "services/PromoDraw.h"
 
 #include "engine/core/Random.h"
+#include "services/PromoDataController.h"
 
 namespace tw {
 
@@ -31,6 +32,14 @@ void markPromoPressed(PromoList& list, std::int32_t id) {
             entry->isPromoClicked = true;
         }
     }
+}
+
+PromoList* livePromoList() {
+    PromoDataController* controller = PromoDataController::Instance.get();
+    if (controller == nullptr || !controller->playerData.PromoListList) {
+        return nullptr;
+    }
+    return &*controller->playerData.PromoListList;
 }
 
 } // namespace tw

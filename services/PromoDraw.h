@@ -28,4 +28,7 @@ PromoDraw drawPromo(const PromoList& list, Random& random);
 // Marks every entry with this Id as pressed.
 void markPromoPressed(PromoList& list, std::int32_t id);
 
+// The live promotion list of the promotion controller; null without one or without a list.
+PromoList* livePromoList();
+
 } // namespace tw

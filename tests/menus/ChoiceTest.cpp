@@ -16,10 +16,6 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-MainMenuManager& menu() {
-    return *MainMenuManager::Instance;
-}
-
 // The menu scene opened on the mode choice, as the garage's play button leaves it.
 class Choice : public MenuScene {
 protected:

@@ -19,10 +19,6 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Not;
 
-MainMenuManager& menu() {
-    return *MainMenuManager::Instance;
-}
-
 // One step a player takes, and what is on screen afterwards.
 enum class Step { Start, Home, Back, Settings, FreeGold, Play, LevelMode };
 

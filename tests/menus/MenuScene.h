@@ -3,6 +3,7 @@
 #include "core/PlayerDataSerializeable.h"
 #include "engine/harness/Harness.h"
 #include "engine/host/DesktopHost.h"
+#include "menus/MainMenuManager.h"
 #include "menus/MenuNames.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,10 @@
 #include <vector>
 
 namespace tw::test {
+
+inline MainMenuManager& menu() {
+    return *MainMenuManager::Instance;
+}
 
 // The game's own menu scene with the process-wide services, on a fresh data folder: the
 // first-run record (200 gold, vehicle 1 and environment 1 unlocked). The host answers nothing

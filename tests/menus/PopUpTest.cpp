@@ -17,10 +17,6 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-MainMenuManager& menu() {
-    return *MainMenuManager::Instance;
-}
-
 // The looks of the three steering buttons: which of them shows its chosen picture.
 struct Looks {
     bool buttons;
