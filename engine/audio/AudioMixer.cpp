@@ -146,6 +146,30 @@ bool AudioMixer::render(Voice& voice, float* out, int frames, float gain) {
     return voice.loop || voice.position < length;
 }
 
+bool AudioMixer::skip(Voice& voice, std::int64_t frames) {
+    const auto wait = std::min(voice.delayFrames, frames);
+    voice.delayFrames -= wait;
+    frames -= wait;
+    if (frames == 0) {
+        return true;
+    }
+    const auto length = static_cast<double>(voice.clip->frames());
+    if (!voice.loop) {
+        voice.position += voice.step * static_cast<double>(frames);
+        return voice.position < length;
+    }
+    voice.position = std::fmod(voice.position + voice.step * static_cast<double>(frames), length);
+    return true;
+}
+
+void AudioMixer::advance(std::int64_t frames) {
+    if (frames <= 0) {
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    std::erase_if(voices_, [&](Voice& v) { return !skip(v, frames); });
+}
+
 void AudioMixer::mix(float* out, int frames) {
     if (frames <= 0) {
         return;

@@ -46,6 +46,9 @@ public:
 
     // Writes `frames` stereo frames (2 floats each) to `out`, overwriting it.
     void mix(float* out, int frames);
+    // Plays `frames` on as mix() would, without producing a sample: what nobody hears costs
+    // almost nothing, yet delays run and clips end on time.
+    void advance(std::int64_t frames);
 
     int outputRate() const { return outputRate_; }
     std::size_t voiceCount() const;
@@ -65,6 +68,8 @@ private:
     const Voice* find(VoiceId voice) const;
     // Adds one voice into `out`; false once the voice has finished.
     bool render(Voice& voice, float* out, int frames, float gain);
+    // The same without the samples; false once the voice has finished.
+    static bool skip(Voice& voice, std::int64_t frames);
 
     const int outputRate_;
     mutable std::mutex mutex_;

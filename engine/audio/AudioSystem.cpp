@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace tw::audio {
 
 namespace {
 constexpr int kSilentRate = 44100;
-constexpr int kChunkFrames = 4096;
 } // namespace
 
 AudioSystem::AudioSystem(Engine& engine)
@@ -67,17 +67,11 @@ void AudioSystem::afterLateUpdate() {
         return;
     }
     // Silent mode: play the voices on by the real time that passed, so delays run and one-shots
-    // end as they would be heard.
+    // end as they would be heard, without producing the samples nobody hears.
     pendingFrames_ += std::max(0.0f, engine_.time().unscaledDeltaTime()) * kSilentRate;
-    scratch_.resize(static_cast<std::size_t>(kChunkFrames) * 2);
-    while (pendingFrames_ >= 1.0 && silent_->voiceCount() > 0) {
-        const int frames = static_cast<int>(std::min<double>(pendingFrames_, kChunkFrames));
-        silent_->mix(scratch_.data(), frames);
-        pendingFrames_ -= frames;
-    }
-    if (silent_->voiceCount() == 0) {
-        pendingFrames_ = std::fmod(pendingFrames_, 1.0);
-    }
+    const double whole = std::floor(pendingFrames_);
+    silent_->advance(static_cast<std::int64_t>(whole));
+    pendingFrames_ -= whole;
 }
 
 } // namespace tw::audio

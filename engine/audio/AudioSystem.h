@@ -5,7 +5,6 @@
 #include "engine/core/EnginePart.h"
 
 #include <memory>
-#include <vector>
 
 namespace tw {
 class Engine;
@@ -47,7 +46,6 @@ private:
     ClipLibrary clips_;
     std::unique_ptr<AudioDevice> device_;
     std::unique_ptr<AudioMixer> silent_;
-    std::vector<float> scratch_;
     double pendingFrames_ = 0.0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioMixer.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -177,6 +178,59 @@ TEST(AudioMixer, TimeCountsSecondsIntoTheClip) {
     const auto voice = mixer.play(constantClip(0.1f, 1000), {});
     mix(mixer, 250);
     EXPECT_NEAR(mixer.time(voice), 0.25, 1e-9);
+}
+
+struct SilentCase {
+    const char* name;
+    VoiceSettings settings;
+    int clipRate;
+    int endsInBlock; // of 7-frame blocks at 1000 Hz; -1 for a voice that plays on
+};
+
+class SilentAdvance : public testing::TestWithParam<SilentCase> {};
+
+// Unheard voices move on exactly as mixed ones do, so they end in the same block.
+TEST_P(SilentAdvance, EndsWhereMixingWouldWithoutProducingSamples) {
+    const SilentCase& c = GetParam();
+    AudioMixer mixed(1000), silent(1000);
+    const auto clip = constantClip(0.5f, 50, c.clipRate);
+    const auto heard = mixed.play(clip, c.settings);
+    const auto unheard = silent.play(clip, c.settings);
+    int endedIn = -1;
+    for (int block = 0; block < 40; ++block) {
+        mix(mixed, 7);
+        silent.advance(7);
+        ASSERT_EQ(silent.isPlaying(unheard), mixed.isPlaying(heard)) << "block " << block;
+        ASSERT_NEAR(silent.time(unheard), mixed.time(heard), 1e-9) << "block " << block;
+        if (endedIn < 0 && !silent.isPlaying(unheard)) {
+            endedIn = block;
+        }
+    }
+    EXPECT_EQ(endedIn, c.endsInBlock);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Voices, SilentAdvance,
+    testing::Values(SilentCase{"OneShot", {}, 1000, 7},                   // 50 frames: blocks 0..7
+                    SilentCase{"Delayed", {1.0f, false, 0.03}, 1000, 11}, // 30 + 50 frames
+                    SilentCase{"Faster", {1.0f, false, 0.0, 2.0f}, 1000, 3},
+                    SilentCase{"OtherRate", {}, 500, 14}, // 100 output frames
+                    SilentCase{"Loop", {1.0f, true}, 1000, -1}),
+    [](const testing::TestParamInfo<SilentCase>& c) { return std::string(c.param.name); });
+
+TEST(AudioMixer, AVoiceWhoseLoopEndsWhileSilentRunsOutOnTime) {
+    AudioMixer mixer(1000);
+    const auto voice = mixer.play(constantClip(0.5f, 50), VoiceSettings{1.0f, true});
+    mixer.advance(1020);
+    EXPECT_NEAR(mixer.time(voice), 0.020, 1e-9) << "20 frames into its 21st pass";
+    mixer.setLoop(voice, false);
+    mixer.advance(29);
+    EXPECT_TRUE(mixer.isPlaying(voice));
+    mixer.advance(1);
+    EXPECT_FALSE(mixer.isPlaying(voice));
+    mixer.advance(0);
+    mixer.advance(-5);
+    EXPECT_EQ(mixer.voiceCount(), 0u);
 }
 
 } // namespace
