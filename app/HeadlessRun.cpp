@@ -134,7 +134,9 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
         }
         // A script that still has events to play goes on past the result screen.
         const bool scriptDone = !player || player->finished();
-        if (options.seconds ? gameSeconds >= *options.seconds : result && scriptDone) {
+        // Game time sums float steps, a hair short of whole seconds: half a step of margin
+        // counts the whole steps in --seconds instead of adding one.
+        if (options.seconds ? gameSeconds + step * 0.5 > *options.seconds : result && scriptDone) {
             break;
         }
         // A pause never lifted stops game time, with or without --seconds.

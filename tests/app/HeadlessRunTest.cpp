@@ -191,7 +191,19 @@ TEST_F(HeadlessRunFixture, SecondsStopTheRunWithoutAResult) {
     const auto r = report();
     EXPECT_EQ(r["outcome"], "none");
     EXPECT_TRUE(r["reason"].is_null());
-    EXPECT_NEAR(r["game_seconds"].get<double>(), 5.0, 0.021);
+    EXPECT_EQ(r["frames"], 250);
+}
+
+// Float steps add up to a little less than the seconds asked for; the run still plays exactly
+// the whole steps in them, rounded to the nearest.
+TEST_F(HeadlessRunFixture, SecondsRunExactlyThatManyFixedSteps) {
+    writeLevelScene(1000.0f);
+    for (const auto& [seconds, frames] :
+         {std::pair{0.02, 1}, {0.1, 5}, {0.03, 2}, {0.029, 1}, {0.001, 1}, {60.0, 3000}}) {
+        options_.seconds = seconds;
+        ASSERT_EQ(run(), 0) << err_.str();
+        EXPECT_EQ(report()["frames"], frames) << seconds << " s";
+    }
 }
 
 TEST_F(HeadlessRunFixture, ScriptedInputReachesTheGame) {
