@@ -36,11 +36,11 @@
 namespace tw::level {
 
 void registerLevelTypes() {
-    registerTypes<Autopilot, ButtonClicks, CheckPoint, CheckPointController, CreateCheckPoint, DriveInfo,
-                  FinishLineController, FinishPointMechanism, GameOver, GameOverMenuManager,
-                  HudMenuManager, Level, LevelRoute, LevelTerrain, LevelsManager, Loading, PauseKey,
-                  PauseMenuManager, PlayerVehicleManager, ReadyToGO, RouteAnchor, Timer,
-                  VehicleRescue>();
+    registerTypes<Autopilot, ButtonClicks, CheckPoint, CheckPointController, CreateCheckPoint,
+                  DriveInfo, FinishLineController, FinishPointMechanism, GameOver,
+                  GameOverMenuManager, HudMenuManager, Level, LevelRoute, LevelTerrain,
+                  LevelsManager, Loading, PauseKey, PauseMenuManager, PlayerVehicleManager,
+                  ReadyToGO, RouteAnchor, Timer, VehicleRescue>();
 }
 
 void registerGameTypes() {
