@@ -53,6 +53,7 @@ struct ScreenshotOptions {
     std::string dataDir;
     bool autopilot = false;
     std::string script;
+    std::string mode = "level";
 };
 
 struct InspectOptions {
@@ -163,6 +164,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                       "Let the autopilot drive the level until then");
     shotCmd->add_option("--script", shot.script, "Timed input events played before the capture")
         ->check(CLI::ExistingFile);
+    shotCmd->add_option("--mode", shot.mode, "level or free")->check(kModes);
 
     InspectOptions inspect;
     auto* inspectCmd =
@@ -247,7 +249,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     }
     if (shotCmd->parsed()) {
         ScreenshotCommand command;
-        command.setup = gameSetup(shot.dataDir, shot.level, "level", "", 1);
+        command.setup = gameSetup(shot.dataDir, shot.level, shot.mode, "", 1);
         command.scene = shot.scene;
         command.seconds = shot.seconds;
         command.size = shot.size;

@@ -7,11 +7,13 @@
 #include "world/CustomSkidMarks.h"
 #include "world/ExplosionController.h"
 #include "world/GoodsBehaviourController.h"
+#include "world/Headlights.h"
 #include "world/Helper.h"
 #include "world/HoodCameraManager.h"
 #include "world/Hurdles.h"
 #include "world/IndicatorController.h"
 #include "world/LayerCullingScript.h"
+#include "world/LevelLook.h"
 #include "world/LightsController.h"
 #include "world/LossTriggers.h"
 #include "world/Missiles.h"
@@ -43,11 +45,11 @@ void registerWorldTypes() {
                       MissileCreator, MissileExploder, MissileShoot, MissionStatementController,
                       ObjectPool, PassengersSitting, PickPassengers, PickPeople, SoliderCollider,
                       StartHider, WaterCollider>();
-        registerTypes<BlinkImage, BlinkText, CarMoveScript, CoinCollector, CustomSkidMarks, Helper,
-                      HoodCameraManager, IndicatorController, LayerCullingScript, LightsController,
-                      OpenGate, Rotator, ScreenShotTaker, SelfDeactivator, SelfDecativator,
-                      SmokeIntanition, SnowController, TimedCall, VehicleSwitcher, WaterWheel,
-                      plat>();
+        registerTypes<BlinkImage, BlinkText, CarMoveScript, CoinCollector, CustomSkidMarks,
+                      Headlights, Helper, HoodCameraManager, IndicatorController,
+                      LayerCullingScript, LevelLook, LightsController, OpenGate, Rotator,
+                      ScreenShotTaker, SelfDeactivator, SelfDecativator, SmokeIntanition,
+                      SnowController, TimedCall, VehicleSwitcher, WaterWheel, plat>();
     });
 }
 

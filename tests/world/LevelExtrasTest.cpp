@@ -3,12 +3,16 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Animator.h"
+#include "engine/render/RenderSettings.h"
 #include "kits/vehicle/CarController.h"
+#include "level/LevelTerrain.h"
 #include "level/LevelTypes.h"
 #include "level/PlayerVehicleManager.h"
 #include "services/ProcessServices.h"
 #include "world/CustomSkidMarks.h"
+#include "world/Headlights.h"
 #include "world/HoodCameraManager.h"
+#include "world/LevelLook.h"
 #include "world/LightsController.h"
 #include "world/OpenGate.h"
 #include "world/SmokeIntanition.h"
@@ -115,6 +119,68 @@ TEST_F(LevelExtrasTest, UnderTheAutopilotTheFirstTruckIsPutAwayAsWell) {
     teleport(point->transform().position());
     EXPECT_EQ(PlayerVehicleManager::instance->playerVehicle(), point->currentCarController.get());
     EXPECT_FALSE(first->object().activeSelf());
+}
+
+TEST(LevelLookRules, ALevelTakesItsEnvironmentsLookAndTheNightLevelsTheNight) {
+    LevelLook look;
+    look.looks.resize(6);
+    look.nightLevels = {13};
+    using Env = MConstants::LVL_ENV;
+    using Mode = MConstants::GAME_MODES;
+    struct Case {
+        Mode mode;
+        int level;
+        Env environment;
+        const LevelPalette* expected;
+    };
+    const Case cases[] = {
+        {Mode::LEVEL, 1, Env::SUMMER_04, &look.looks[0]},
+        {Mode::LEVEL, 5, Env::WINTER_04, &look.looks[2]},
+        {Mode::LEVEL, 11, Env::AUTOMN_05, &look.looks[5]},
+        {Mode::LEVEL, 13, Env::WINTER_05, &look.night},
+        // Free mode has no level of its own: the first look, never the night.
+        {Mode::FREE, 13, Env::WINTER_05, &look.looks[0]},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LevelLook::choose(look, c.mode, c.level, c.environment), c.expected) << c.level;
+    }
+    look.looks.resize(2);
+    EXPECT_EQ(LevelLook::choose(look, Mode::LEVEL, 5, Env::WINTER_04), nullptr);
+}
+
+TEST_F(LevelExtrasTest, ThreeSeasonsAndTheNight) {
+    struct Case {
+        int level;
+        bool snow;
+        bool headlights;
+    };
+    std::vector<Color> grass;
+    std::vector<Color> skies;
+    for (const Case c : {Case{1, false, false}, Case{3, false, false}, Case{5, true, false},
+                         Case{13, true, true}}) {
+        load(c.level);
+        const LevelLook& look = *LevelLook::instance;
+        ASSERT_NE(look.applied(), nullptr) << c.level;
+        // The terrain was built with the look's colours.
+        EXPECT_EQ(LevelTerrain::instance->grassColor, look.applied()->grassColor) << c.level;
+        EXPECT_EQ(harness_->engine().findObjectOfType<RenderSettings>()->skyZenith,
+                  look.applied()->skyZenith)
+            << c.level;
+        EXPECT_EQ(look.snow->activeSelf(), c.snow) << c.level;
+        const auto* lights = player().object().getComponent<Headlights>();
+        ASSERT_NE(lights, nullptr) << c.level;
+        for (const Handle<SceneObject>& beam : lights->beams) {
+            EXPECT_EQ(beam->activeSelf(), c.headlights) << c.level;
+        }
+        grass.push_back(look.applied()->grassColor);
+        skies.push_back(look.applied()->skyZenith);
+    }
+    // Summer, autumn, winter and night each look their own.
+    for (std::size_t i = 0; i < grass.size(); ++i) {
+        for (std::size_t j = i + 1; j < grass.size(); ++j) {
+            EXPECT_TRUE(grass[i] != grass[j] || skies[i] != skies[j]) << i << " " << j;
+        }
+    }
 }
 
 } // namespace
