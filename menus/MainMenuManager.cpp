@@ -236,7 +236,12 @@ void MainMenuManager::openCarUpGradePopup() {
         log().warning("no record for the selected vehicle: nothing to upgrade");
         return;
     }
-    showSubMenu(menus::carUpgradeRoute(record->PlayerCash, car->UpgradePrice));
+    const SubMenuNames route = menus::carUpgradeRoute(record->PlayerCash, car->UpgradePrice);
+    if (route == SubMenuNames::OUT_OF_CASH) {
+        // The pop-up shows the cash the upgrade lacks, not a purchase's gold.
+        OutOfCashMenu::isCarUpgrade = true;
+    }
+    showSubMenu(route);
 }
 
 void MainMenuManager::RateUs() {

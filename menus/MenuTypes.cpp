@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeInfo.h"
 #include "engine/ui/Text.h"
+#include "menus/CarUnlockPopupMenu.h"
 #include "menus/EnvironmentMenus.h"
 #include "menus/FreeGoldOffer.h"
 #include "menus/LevelSelection.h"
@@ -9,21 +10,25 @@
 #include "menus/MainMenuManager.h"
 #include "menus/MenuFamily.h"
 #include "menus/ModeSelectionMenu.h"
+#include "menus/OrbitCameraMenu.h"
 #include "menus/OutOfCashMenu.h"
 #include "menus/PanelSwitch.h"
 #include "menus/RewardPopups.h"
 #include "menus/SelectedVehicleLabel.h"
 #include "menus/SettingMenuManger.h"
+#include "menus/VehicleMenuManager.h"
+#include "menus/VehicleMenuManagerOffRoad.h"
 
 namespace tw::menus {
 
 void registerMenuTypes() {
-    registerTypes<BackController, CongratsPopup, EnviornmentSelectionMenu,
+    registerTypes<BackController, CarUnlockPopupMenu, CongratsPopup, EnviornmentSelectionMenu,
                   EnvironmentLockController, EnvironmentPopupManager, FreeGoldOffer,
                   LevelSelectionMenuManager, LevelUIController, LevelUpMenuManager, LoadingBar,
                   MainMenuManager, MenuManager, MenuScript, ModeSelectionMenu, OnBack,
-                  OutOfCashMenu, PanelSwitch, RateUIMenuManager, SelectedVehicleLabel,
-                  SettingMenuManger>();
+                  OrbitCameraMenu, OutOfCashMenu, PanelSwitch, RateUIMenuManager,
+                  SelectedVehicleLabel, SettingMenuManger, VehicleMenuManager,
+                  VehicleMenuManagerOffRoad>();
 }
 
 } // namespace tw::menus

@@ -2,6 +2,7 @@
 
 #include "core/PlayerDataSerializeable.h"
 #include "engine/ui/Text.h"
+#include "menus/GarageRules.h"
 #include "menus/MenuSupport.h"
 
 namespace tw {
@@ -12,21 +13,29 @@ void OutOfCashMenu::describe(TypeBuilder<OutOfCashMenu>& t) {
 }
 
 void OutOfCashMenu::onEnable() {
+    const bool forUpgrade = isCarUpgrade;
+    isCarUpgrade = false;
     playerData = menus::liveRecord();
     if (playerData == nullptr) {
         return;
     }
-    long long price = 0;
+    const PlayerCar* car = playerData->vehicle(playerData->CurrentSelectedVehicle);
+    if (forUpgrade) {
+        const std::int32_t price = car != nullptr ? car->UpgradePrice : 0;
+        menus::showNumber(requiredCoins, menus::shortfall(price, playerData->PlayerCash));
+        menus::showNumber(totalCoins, playerData->PlayerCash);
+        return;
+    }
+    std::int32_t price = 0;
     if (isCarBuy) {
-        if (const PlayerCar* car = playerData->vehicle(playerData->CurrentSelectedVehicle)) {
+        if (car != nullptr) {
             price = car->UnlockPrice;
         }
     } else if (const PlayerEnvironment* environment =
                    playerData->environment(playerData->CurrentEnvironment)) {
         price = environment->UnlockPrice;
     }
-    // 64-bit, so a file's extreme numbers cannot overflow the difference.
-    menus::showNumber(requiredCoins, price - playerData->PlayerGold);
+    menus::showNumber(requiredCoins, menus::shortfall(price, playerData->PlayerGold));
     menus::showNumber(totalCoins, playerData->PlayerGold);
 }
 

@@ -9,8 +9,9 @@ class Text;
 }
 struct PlayerDataSerializeable;
 
-// The out-of-cash pop-up: how much gold the purchase needs beyond what the player holds, for a
-// vehicle or for the environment chosen last.
+// The out-of-cash pop-up: how much gold a purchase needs beyond what the player holds, for a
+// vehicle or for the environment chosen last, or how much cash the selected vehicle's upgrade
+// needs beyond what the player holds.
 class OutOfCashMenu : public Component {
     TW_COMPONENT(OutOfCashMenu)
 public:
@@ -21,6 +22,9 @@ public:
     PlayerDataSerializeable* playerData = nullptr;
     // The shortfall is a vehicle's (true) or an environment's (false).
     static inline bool isCarBuy = false;
+    // This opening is for an upgrade's cash; consumed by the opening, so any later one shows
+    // gold again.
+    static inline bool isCarUpgrade = false;
 
 protected:
     void onEnable() override;
