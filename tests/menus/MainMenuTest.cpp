@@ -201,7 +201,7 @@ TEST_P(GarageRouting, AnExactBalanceConfirmsAndOneLessIsOutOfCash) {
     if (!c.needed.empty()) {
         EXPECT_EQ(OutOfCashMenu::isCarBuy, !c.upgrade);
         EXPECT_EQ(text("OutOfCash/Box/Needed/Value"), c.needed);
-        EXPECT_EQ(text("OutOfCash/Box/Held/Value"), std::to_string(c.gold));
+        EXPECT_EQ(text("OutOfCash/Box/Held/Value"), std::to_string(c.upgrade ? c.cash : c.gold));
     }
 }
 
@@ -211,8 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"ExactGoldBuys", 400, 0, false, {"VEHICLE_MENU", "CAR_UNLOCK_POPUP"}, ""},
         RouteCase{"OneGoldShort", 399, 0, false, {"VEHICLE_MENU", "OUT_OF_CASH"}, "1"},
         RouteCase{"ExactCashUpgrades", 0, 500, true, {"VEHICLE_MENU", "CAR_UPGRADE_POPUP"}, ""},
-        // A cash shortfall shows the environment's gold shortfall (environment 1 costs nothing).
-        RouteCase{"OneCashShort", 0, 499, true, {"VEHICLE_MENU", "OUT_OF_CASH"}, "0"}),
+        // An upgrade's shortfall is in cash, whatever the gold.
+        RouteCase{"OneCashShort", 0, 499, true, {"VEHICLE_MENU", "OUT_OF_CASH"}, "1"}),
     [](const testing::TestParamInfo<RouteCase>& p) { return std::string(p.param.name); });
 
 TEST_F(MenuScene, TheGaragePlayButtonGoesOnWithAnUnlockedVehicle) {
