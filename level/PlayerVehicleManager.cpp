@@ -2,6 +2,7 @@
 
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
+#include "core/Saturating.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
@@ -73,7 +74,7 @@ void PlayerVehicleManager::awake() {
 
 void PlayerVehicleManager::start() {
     if (const PlayerDataController* save = PlayerDataController::Instance.get()) {
-        selectedCarIndex = save->playerData.CurrentSelectedVehicle - 1;
+        selectedCarIndex = saturatingAdd(save->playerData.CurrentSelectedVehicle, -1);
     }
     if (levelMode()) {
         SetLevelCar();

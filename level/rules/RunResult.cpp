@@ -3,6 +3,7 @@
 #include "core/MConstants.h"
 #include "core/PlayerDataSerializeable.h"
 #include "core/Rank.h"
+#include "core/Saturating.h"
 #include "engine/core/Random.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ RunDecision decideRun(bool won, int levelNumber, const PlayerDataSerializeable& 
     const bool newest = levelNumber == record.LastUnlockedLevel;
     decision.unlocksNextLevel = won && newest;
     decision.showsRatePrompt = decision.unlocksNextLevel && !record.isRateUSDone &&
-                               (record.currentSelectLevel + 1) % 3 == 0;
+                               saturatingAdd(record.currentSelectLevel, 1) % 3 == 0;
     decision.offersSkip = !won && newest && record.PlayerGold >= kSkipPrice;
     decision.isRankUp = reachesNextRank(
         static_cast<std::int64_t>(record.xpoints) + decision.reward.experience, record.Rank);
@@ -38,18 +39,18 @@ RunDecision decideRun(bool won, int levelNumber, const PlayerDataSerializeable& 
 
 void applyRun(const RunDecision& decision, PlayerDataSerializeable& record) {
     if (decision.unlocksNextLevel) {
-        ++record.LastUnlockedLevel;
-        ++record.currentSelectLevel;
+        addSaturating(record.LastUnlockedLevel, 1);
+        addSaturating(record.currentSelectLevel, 1);
     }
-    record.PlayerGold += decision.reward.gold;
-    record.PlayerCash += decision.reward.cash;
-    record.xpoints += decision.reward.experience;
+    addSaturating(record.PlayerGold, decision.reward.gold);
+    addSaturating(record.PlayerCash, decision.reward.cash);
+    addSaturating(record.xpoints, decision.reward.experience);
 }
 
 int applySkip(PlayerDataSerializeable& record) {
-    record.PlayerGold -= kSkipPrice;
-    ++record.LastUnlockedLevel;
-    ++record.currentSelectLevel;
+    addSaturating(record.PlayerGold, -kSkipPrice);
+    addSaturating(record.LastUnlockedLevel, 1);
+    addSaturating(record.currentSelectLevel, 1);
     return std::min(record.currentSelectLevel, kLevelCount);
 }
 

@@ -11,6 +11,7 @@
 #include "level/PlayerVehicleManager.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <ostream>
 #include <set>
 #include <string>
@@ -131,7 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
                     VehicleCase{4, 2, "Vehicle2", true}, VehicleCase{4, 4, "Vehicle2", true},
                     VehicleCase{11, 4, "Vehicle2", true}, VehicleCase{15, 1, "Vehicle2", true},
                     VehicleCase{5, 1, "Vehicle3", false}, VehicleCase{8, 2, "Vehicle3", false},
-                    VehicleCase{12, 1, "Vehicle3", false}));
+                    VehicleCase{12, 1, "Vehicle3", false},
+                    // A save may hold any number: the garage's choice at either end of the range.
+                    VehicleCase{1, std::numeric_limits<std::int32_t>::min(), "Vehicle0", false},
+                    VehicleCase{3, std::numeric_limits<std::int32_t>::max(), "Vehicle2", true}));
 
 class FreeModeTest : public testing::TestWithParam<std::uint64_t> {
 protected:

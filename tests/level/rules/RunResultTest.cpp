@@ -4,7 +4,10 @@
 #include "core/PlayerDataSerializeable.h"
 #include "engine/core/Random.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 
 namespace tw::level::rules {
@@ -151,6 +154,52 @@ TEST(ApplySkip, CostsTheSkipPriceAndPlaysTheNextLevel) {
     PlayerDataSerializeable last = recordAt(kLevelCount, kLevelCount, 800);
     EXPECT_EQ(applySkip(last), kLevelCount);
     EXPECT_EQ(last.LastUnlockedLevel, kLevelCount + 1);
+}
+
+// A save may hold any 32-bit value (the platform's own sample has xpoints 2147483647): paying a
+// run or a skip then stops at the end of the range instead of wrapping round to the other end.
+TEST(RecordAtItsLimits, RunsAndSkipsStopAtTheEndsOfTheRange) {
+    using Field = std::int32_t PlayerDataSerializeable::*;
+    struct Step {
+        const char* field;
+        Field member;
+        std::int64_t afterRun; // what a won run on the newest level adds
+        std::int64_t afterSkip;
+    };
+    const Step steps[] = {
+        {"PlayerGold", &PlayerDataSerializeable::PlayerGold, kDrawn.gold, -kSkipPrice},
+        {"PlayerCash", &PlayerDataSerializeable::PlayerCash, kDrawn.cash, 0},
+        {"xpoints", &PlayerDataSerializeable::xpoints, kDrawn.experience, 0},
+        {"LastUnlockedLevel", &PlayerDataSerializeable::LastUnlockedLevel, 1, 1},
+        {"currentSelectLevel", &PlayerDataSerializeable::currentSelectLevel, 1, 1},
+    };
+    const auto inRange = [](std::int64_t value) {
+        return std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                        std::numeric_limits<std::int32_t>::max());
+    };
+    for (const std::int32_t limit :
+         {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()}) {
+        SCOPED_TRACE(limit);
+        PlayerDataSerializeable record;
+        for (const Step& step : steps) {
+            record.*step.member = limit;
+        }
+        const RunDecision decision = decideRun(true, limit, record, kDrawn);
+        EXPECT_TRUE(decision.unlocksNextLevel);
+        applyRun(decision, record);
+        for (const Step& step : steps) {
+            EXPECT_EQ(record.*step.member, inRange(std::int64_t{limit} + step.afterRun))
+                << step.field;
+        }
+        for (const Step& step : steps) {
+            record.*step.member = limit;
+        }
+        applySkip(record);
+        for (const Step& step : steps) {
+            EXPECT_EQ(record.*step.member, inRange(std::int64_t{limit} + step.afterSkip))
+                << step.field;
+        }
+    }
 }
 
 TEST(NextLevel, MovesOnOnlyToAnUnlockedLevelAndNeverPastTheLast) {
