@@ -99,3 +99,42 @@ void BM_SceneLoad_5kObjects(benchmark::State& state) {
 BENCHMARK(BM_SceneLoad_5kObjects)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// A scene of N bare roots, loaded and then unloaded: each root joins and leaves the engine's root
+// list, so the cost per root must not grow with the number of roots.
+void BM_SceneLoadAndUnload_ManyRoots(benchmark::State& state) {
+    const auto roots = static_cast<int>(state.range(0));
+    std::string json = R"({"objects": [)";
+    for (int root = 0; root < roots; ++root) {
+        json += root == 0 ? R"({"name": "R"})" : R"(, {"name": "R"})";
+    }
+    tw::Harness files;
+    files.writeScene("Roots", json + "]}");
+    files.writeScene("Empty", R"({"objects": []})");
+    tw::EngineConfig config;
+    config.sceneFolder = files.sceneFolder();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<tw::Engine>(config);
+        engine->scenes().sceneNames();
+        state.ResumeTiming();
+        if (const tw::Status loaded = engine->scenes().loadNow("Roots"); !loaded) {
+            state.SkipWithError(loaded.message().c_str());
+            break;
+        }
+        if (const tw::Status emptied = engine->scenes().loadNow("Empty"); !emptied) {
+            state.SkipWithError(emptied.message().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(engine->roots().data());
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(roots);
+}
+BENCHMARK(BM_SceneLoadAndUnload_ManyRoots)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();

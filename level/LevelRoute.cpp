@@ -1,6 +1,7 @@
 #include "level/LevelRoute.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/FieldChecks.h"
 #include "level/TerrainShape.h"
 
 #include <cmath>
@@ -8,7 +9,7 @@
 namespace tw {
 
 void LevelRoute::describe(TypeBuilder<LevelRoute>& t) {
-    t.field("points", &LevelRoute::points)
+    t.field("points", &LevelRoute::points, lineWithin(level::kWorldLimit, level::kMaxLineLength))
         .field("width", &LevelRoute::width)
         .field("shoulder", &LevelRoute::shoulder)
         .field("maxGrade", &LevelRoute::maxGrade)

@@ -1,6 +1,7 @@
 #include "level/LevelTerrain.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/FieldChecks.h"
 #include "engine/physics/ShapeColliders.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Terrain.h"
@@ -48,7 +49,7 @@ std::array<std::uint8_t, 4> toBytes(const Color& c) {
 } // namespace
 
 void TerrainRiver::describe(StructFields<TerrainRiver>& f) {
-    f.field("points", &TerrainRiver::points)
+    f.field("points", &TerrainRiver::points, lineWithin(level::kWorldLimit, level::kMaxLineLength))
         .field("width", &TerrainRiver::width)
         .field("bankWidth", &TerrainRiver::bankWidth)
         .field("waterLevel", &TerrainRiver::waterLevel)
@@ -62,13 +63,13 @@ void LevelTerrain::describe(TypeBuilder<LevelTerrain>& t) {
     t.field("seed", &LevelTerrain::seed)
         .field("baseHeight", &LevelTerrain::baseHeight)
         .field("hillAmplitude", &LevelTerrain::hillAmplitude)
-        .field("hillWavelength", &LevelTerrain::hillWavelength)
-        .field("octaves", &LevelTerrain::octaves)
-        .field("persistence", &LevelTerrain::persistence)
-        .field("columns", &LevelTerrain::columns)
-        .field("rows", &LevelTerrain::rows)
+        .field("hillWavelength", &LevelTerrain::hillWavelength, within(1.0f, 1e5f))
+        .field("octaves", &LevelTerrain::octaves, within(0, level::kMaxOctaves))
+        .field("persistence", &LevelTerrain::persistence, within(0.0f, 1.0f))
+        .field("columns", &LevelTerrain::columns, within(2, level::kMaxGridSide))
+        .field("rows", &LevelTerrain::rows, within(2, level::kMaxGridSide))
         .field("origin", &LevelTerrain::origin)
-        .field("cellSize", &LevelTerrain::cellSize)
+        .field("cellSize", &LevelTerrain::cellSize, within(0.05f, 50.0f))
         .field("rivers", &LevelTerrain::rivers)
         .field("waterColor", &LevelTerrain::waterColor)
         .field("grassColor", &LevelTerrain::grassColor)

@@ -8,6 +8,12 @@
 
 namespace tw::level {
 
+// Bounds on the scene data that drives terrain building's loops and allocations.
+inline constexpr float kWorldLimit = 10'000.0f;     // metres from the origin, for any point
+inline constexpr float kMaxLineLength = 100'000.0f; // metres along a route or a river
+inline constexpr int kMaxOctaves = 12;
+inline constexpr int kMaxGridSide = 2049; // grid points along a side
+
 // Rolling hills: seeded gradient noise summed over octaves.
 struct HillSettings {
     std::uint32_t seed = 1;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 namespace tw {
 
@@ -32,10 +33,7 @@ Engine::~Engine() {
     routines_.stopEverything();
     // onDestroy hooks may make objects; keep going until none are left.
     while (!roots_.empty()) {
-        const std::vector<SceneObject*> snapshot = roots_;
-        for (SceneObject* root : snapshot) {
-            destroyNow(*root);
-        }
+        destroyRoots([](const SceneObject&) { return true; });
         std::erase_if(objects_, [](const auto& o) { return !o->inWorld_; });
     }
     routines_.stopEverything();
@@ -394,19 +392,43 @@ void Engine::parentChanged(SceneObject& object) {
 }
 
 void Engine::addRoot(SceneObject& object) {
-    if (std::find(roots_.begin(), roots_.end(), &object) == roots_.end()) {
+    if (!object.listedAsRoot_) {
+        if (sweepingRoots_) {
+            std::erase(roots_, &object); // it may still be in the list, waiting for the sweep
+        }
+        object.listedAsRoot_ = true;
         roots_.push_back(&object);
     }
 }
 
 void Engine::removeRoot(SceneObject& object) {
-    std::erase(roots_, &object);
+    if (object.listedAsRoot_) {
+        object.listedAsRoot_ = false;
+        if (!sweepingRoots_) {
+            std::erase(roots_, &object);
+        }
+    }
+}
+
+void Engine::destroyRoots(const std::function<bool(const SceneObject&)>& doomed) {
+    const std::vector<SceneObject*> snapshot = roots_;
+    const bool outer = !std::exchange(sweepingRoots_, true);
+    for (SceneObject* root : snapshot) {
+        if (root->listedAsRoot_ && doomed(*root)) {
+            destroyNow(*root);
+        }
+    }
+    if (outer) {
+        sweepingRoots_ = false;
+        std::erase_if(roots_, [](const SceneObject* o) { return !o->listedAsRoot_; });
+    }
 }
 
 void Engine::moveRoot(SceneObject& object, std::size_t index) {
-    removeRoot(object);
+    std::erase(roots_, &object);
     roots_.insert(roots_.begin() + static_cast<std::ptrdiff_t>(std::min(index, roots_.size())),
                   &object);
+    object.listedAsRoot_ = true;
 }
 
 void Engine::adopt(std::vector<std::unique_ptr<SceneObject>> tree) {
@@ -616,12 +638,7 @@ void Engine::endOfFrameDestroys() {
 }
 
 void Engine::unloadScene() {
-    const std::vector<SceneObject*> snapshot = roots_;
-    for (SceneObject* root : snapshot) {
-        if (!root->survivesLoads_) {
-            destroyNow(*root);
-        }
-    }
+    destroyRoots([](const SceneObject& root) { return !root.survivesLoads_; });
     freeDestroyed();
 }
 

@@ -154,6 +154,8 @@ private:
                           const std::function<void(Transform&)>& place);
     void addRoot(SceneObject& object);
     void removeRoot(SceneObject& object);
+    // Destroys the roots `doomed` picks, then drops them from the list in one pass.
+    void destroyRoots(const std::function<bool(const SceneObject&)>& doomed);
     void moveRoot(SceneObject& object, std::size_t index);
 
     EngineConfig config_;
@@ -171,6 +173,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<std::unique_ptr<SceneObject>> templates_;
     std::vector<SceneObject*> roots_;
+    // While a whole scene goes, roots leave the list in one sweep rather than one search each.
+    bool sweepingRoots_ = false;
     std::vector<Handle<SceneObject>> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;
     std::vector<Handle<Component>> startQueue_;

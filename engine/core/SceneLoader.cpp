@@ -29,6 +29,11 @@ public:
 };
 
 constexpr int kMaxTemplateDepth = 16;
+// Far beyond any scene or template the game has, and low enough that the builder's recursion
+// stays well inside the stack and a fan of templates inside memory.
+constexpr int kMaxJsonDepth = 200;
+constexpr int kMaxObjectDepth = 100;
+constexpr std::size_t kMaxObjects = 200'000;
 
 bool safeName(std::string_view name) {
     return !name.empty() && name.find('/') == std::string_view::npos &&
@@ -43,9 +48,17 @@ Json readJson(const std::filesystem::path& file, const std::string& label) {
     }
     std::ostringstream text;
     text << in.rdbuf();
+    const Json::parser_callback_t bounded = [&label](int depth, Json::parse_event_t, Json&) {
+        if (depth > kMaxJsonDepth) {
+            throw LoadError(label + ": nested more than " + std::to_string(kMaxJsonDepth) +
+                            " levels deep");
+        }
+        return true;
+    };
     try {
-        return Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
+        return Json::parse(text.str(), bounded);
+    } catch (const Json::exception& e) {
+        // Syntax errors, and numbers such as 1e400 that no double holds.
         throw LoadError(label + ": not valid JSON (" + e.what() + ")");
     }
 }
@@ -468,6 +481,10 @@ private:
         const std::string path = parentPath.empty() ? objectName : parentPath + "/" + objectName;
         const std::string where = file + ": object '" + path + "'";
 
+        if (++objects_ > kMaxObjects) {
+            throw LoadError(where + ": more than " + std::to_string(kMaxObjects) +
+                            " objects (templates that fan out?)");
+        }
         tree.push_back(std::make_unique<SceneObject>(engine_, objectName));
         SceneObject& object = *tree.back();
         if (parent != nullptr) {
@@ -506,9 +523,14 @@ private:
             if (!children->is_array()) {
                 throw LoadError(where + ": \"children\" must be an array");
             }
+            if (!children->empty() && ++nesting_ > kMaxObjectDepth) {
+                throw LoadError(where + ": children nest more than " +
+                                std::to_string(kMaxObjectDepth) + " levels deep");
+            }
             for (const Json& child : *children) {
                 build(child, &object.transform_, path, tree, file, scope, depth);
             }
+            nesting_ -= children->empty() ? 0 : 1;
         }
     }
 
@@ -561,6 +583,8 @@ private:
     std::vector<std::pair<std::function<std::string()>, std::string>> checks_;
     std::unordered_map<std::string, Json> templateJson_;
     int anonymous_ = 0;
+    std::size_t objects_ = 0;
+    int nesting_ = 0; // parents above the object being built, across templates
 };
 
 void JsonReader::reference(HandleBase& slot, ReferenceFit fit, std::string_view expected) {

@@ -84,6 +84,7 @@ private:
     bool inWorld_ = false;
     bool isTemplate_ = false;
     bool survivesLoads_ = false;
+    bool listedAsRoot_ = false; // in the engine's root list, which is then not searched
     bool destroyQueued_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -3,6 +3,7 @@
 #include "engine/core/Argument.h"
 #include "engine/core/FieldTraits.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,10 @@ struct MethodInfo {
 
 const FieldInfo* findField(const std::vector<FieldInfo>& fields, std::string_view name);
 
+// A rule a field's value must keep, checked as scene data is read: why the value breaks it, or
+// empty. The loader reports it with the file, object and field (see FieldChecks.h).
+template <class V> using FieldCheck = std::function<std::string(const V&)>;
+
 namespace detail {
 
 // Owners reached through a Component pointer (component fields) or directly (struct fields).
@@ -68,9 +73,16 @@ struct Direct {
 
 template <class Owner, class V, class Access> class MemberFieldOps final : public FieldOps {
 public:
-    explicit MemberFieldOps(V Owner::*member) : member_(member) {}
+    explicit MemberFieldOps(V Owner::*member, FieldCheck<V> check = {})
+        : member_(member), check_(std::move(check)) {}
     void read(void* owner, FieldReader& in) const override {
-        FieldTraits<V>::read(in, Access::template get<Owner>(owner).*member_);
+        V& value = Access::template get<Owner>(owner).*member_;
+        FieldTraits<V>::read(in, value);
+        if (check_) {
+            if (const std::string broken = check_(value); !broken.empty()) {
+                in.fail(broken);
+            }
+        }
     }
     void copy(void* to, const void* from) const override {
         Access::template get<Owner>(to).*member_ = Access::template get<Owner>(from).*member_;
@@ -82,6 +94,7 @@ public:
 
 private:
     V Owner::*member_;
+    FieldCheck<V> check_;
 };
 
 template <class P> constexpr ArgKind argKindOf() {
@@ -185,11 +198,12 @@ template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    template <class C, class V> TypeBuilder& field(std::string name, V C::*member) {
+    template <class C, class V>
+    TypeBuilder& field(std::string name, V C::*member, FieldCheck<V> check = {}) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.addField(
-            std::move(name),
-            std::make_unique<detail::MemberFieldOps<T, V, detail::ViaComponent>>(member));
+        info_.addField(std::move(name),
+                       std::make_unique<detail::MemberFieldOps<T, V, detail::ViaComponent>>(
+                           member, std::move(check)));
         return *this;
     }
 
@@ -245,11 +259,12 @@ template <class T> TypeInfo TypeInfo::make(std::string name, unsigned hooks) {
 //   static void describe(tw::StructFields<Level>& f) { f.field("timeLimit", &Level::timeLimit); }
 template <class S> class StructFields {
 public:
-    template <class C, class V> StructFields& field(std::string name, V C::*member) {
+    template <class C, class V>
+    StructFields& field(std::string name, V C::*member, FieldCheck<V> check = {}) {
         static_assert(std::is_base_of_v<C, S>);
-        fields_.push_back(
-            FieldInfo{std::move(name),
-                      std::make_unique<detail::MemberFieldOps<S, V, detail::Direct>>(member)});
+        fields_.push_back(FieldInfo{std::move(name),
+                                    std::make_unique<detail::MemberFieldOps<S, V, detail::Direct>>(
+                                        member, std::move(check))});
         return *this;
     }
     const std::vector<FieldInfo>& fields() const { return fields_; }

@@ -377,6 +377,9 @@ private:
         if (id == 0) {
             fail(at, "object id 0 is not valid");
         }
+        if (graph_.nodes.size() >= limits_.maxObjects) {
+            fail(at, "more than " + std::to_string(limits_.maxObjects) + " objects in a file");
+        }
         const NodeIndex index = graph_.add(std::move(node));
         if (!objects_.insert(id, index)) {
             fail(at, "object id " + std::to_string(id) + " is defined twice");
@@ -581,6 +584,11 @@ private:
         } else {
             info = classInfo(at, type == RecordType::ClassWithMembersAndTypes);
         }
+        if (info->members.size() > limits_.maxMemberValues - memberValues_) {
+            fail(at, "more than " + std::to_string(limits_.maxMemberValues) +
+                         " member values in a file");
+        }
+        memberValues_ += info->members.size();
         const NodeIndex owner = define(at, id, ClassNode{info, {}});
         std::vector<Value> values(info->members.size());
         for (std::size_t i = 0; i < values.size(); ++i) {
@@ -748,6 +756,7 @@ private:
 
     Cursor in_;
     ReadLimits limits_;
+    std::size_t memberValues_ = 0;
     Graph graph_;
     IdTable objects_;
     // A file names a library or two.

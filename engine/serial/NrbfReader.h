@@ -14,6 +14,10 @@ namespace tw::serial {
 struct ReadLimits {
     // Array slots over the whole file: a run of nulls costs five bytes whatever its length.
     std::size_t maxArraySlots = std::size_t{1} << 20;
+    // Objects and member values over the whole file: small records cost a few bytes in the file
+    // but far more in memory, so the file's size alone does not bound what reading it takes.
+    std::size_t maxObjects = std::size_t{1} << 17;
+    std::size_t maxMemberValues = std::size_t{1} << 20;
 };
 
 // Reads one object graph in the binary object format. The input is untrusted: any damage

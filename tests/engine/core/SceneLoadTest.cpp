@@ -166,6 +166,77 @@ INSTANTIATE_TEST_SUITE_P(
         LoaderErrorCase{"not_json", R"({"objects": [)", {"Bad.json", "JSON"}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// Scene data is the game's own, but a broken file still ends in an error that names it, never in a
+// crash, a hang or all the memory there is.
+TEST(LoaderBounds, HostileDataEndsInAnErrorNamingTheFile) {
+    twtest::registerTestTypes();
+    struct Case {
+        const char* name;
+        std::string scene;
+        std::vector<std::pair<std::string, std::string>> templates;
+        std::vector<std::string> mentions;
+    };
+    std::string deep = R"({"objects": [)";
+    for (int i = 0; i < 20000; ++i) {
+        deep += R"({"name": "N", "children": [)";
+    }
+    for (int i = 0; i < 20000; ++i) {
+        deep += "]}";
+    }
+    deep += "]}";
+    // Nine templates, each sixteen instances of the next: 16^8 objects if nothing stops it.
+    std::vector<std::pair<std::string, std::string>> fan;
+    for (int level = 0; level < 9; ++level) {
+        std::string children;
+        for (int i = 0; level < 8 && i < 16; ++i) {
+            children += std::string(i == 0 ? "" : ", ") + R"({"template": "Fan)" +
+                        std::to_string(level + 1) + R"("})";
+        }
+        fan.emplace_back("Fan" + std::to_string(level),
+                         R"({"root": {"name": "F", "children": [)" + children + "]}}");
+    }
+    // Each template forty objects deep, then the next one: deep only across files.
+    std::vector<std::pair<std::string, std::string>> tower;
+    for (int level = 0; level < 4; ++level) {
+        std::string body = level < 3
+                               ? R"({"template": "Tower)" + std::to_string(level + 1) + R"("})"
+                               : R"({"name": "Top"})";
+        for (int i = 0; i < 40; ++i) {
+            body = R"({"name": "T", "children": [)" + body + "]}";
+        }
+        tower.emplace_back("Tower" + std::to_string(level), R"({"root": )" + body + "}");
+    }
+    const Case cases[] = {
+        {"deep", deep, {}, {"Bad.json", "nested more than 200 levels deep"}},
+        {"huge_number",
+         R"({"objects": [{"name": "A", "components": [{"type": "Holder",
+            "fields": {"count": 1e400}}]}]})",
+         {},
+         {"Bad.json", "not valid JSON", "1e400"}},
+        {"fan", R"({"objects": [{"template": "Fan0"}]})", fan, {"more than 200000 objects"}},
+        {"tower",
+         R"({"objects": [{"template": "Tower0"}]})",
+         tower,
+         {"children nest more than 100 levels deep"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tw::Harness h;
+        for (const auto& [name, text] : c.templates) {
+            h.writeTemplate(name, text);
+        }
+        h.writeScene("Bad", c.scene);
+        EXPECT_FALSE(h.loadScene("Bad"));
+        ASSERT_FALSE(h.log().empty());
+        const std::string& error = h.log().back().text;
+        for (const std::string& piece : c.mentions) {
+            EXPECT_NE(error.find(piece), std::string::npos)
+                << "'" << piece << "' not in: " << error;
+        }
+        EXPECT_TRUE(h->roots().empty());
+    }
+}
+
 TEST_F(Scenes, LoadHappensAfterTheFrameAndKeepsSurvivors) {
     h.writeScene("One", R"({"objects": [{"name": "Old", "components": [{"type": "Recorder"}]},
                                          {"name": "Keeper", "components": [{"type": "Holder"}]}]})");

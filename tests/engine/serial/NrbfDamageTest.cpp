@@ -185,6 +185,30 @@ INSTANTIATE_TEST_SUITE_P(Masks, NrbfFlip,
                                          Flip{"player-null-entry.Gd", 0xff}));
 
 // Graphs are walked without recursion: a long chain and a cycle cost no stack.
+// Many small records take far more memory than file: the reader counts them, whatever the size.
+TEST(NrbfLimits, ObjectsAndMemberValuesAreCountedOverTheFile) {
+    const auto boxes = [](std::int32_t count) {
+        Bytes b = start().box(1, 0);
+        for (std::int32_t id = 2; id <= count; ++id) {
+            b.u8(1).i32(id).i32(1).i32(id); // another Box like object 1
+        }
+        return b.end().data;
+    };
+    EXPECT_TRUE(readNrbf(boxes(4), ReadLimits{.maxObjects = 4}).ok());
+    const auto objects = readNrbf(boxes(5), ReadLimits{.maxObjects = 4});
+    ASSERT_FALSE(objects.ok());
+    EXPECT_NE(objects.error().find("more than 4 objects in a file"), std::string::npos)
+        << objects.error();
+    const auto values = readNrbf(boxes(5), ReadLimits{.maxMemberValues = 4});
+    ASSERT_FALSE(values.ok());
+    EXPECT_NE(values.error().find("more than 4 member values in a file"), std::string::npos)
+        << values.error();
+    // The default bounds a file of a megabyte or two of such records.
+    const auto many = readNrbf(boxes((1 << 17) + 1));
+    ASSERT_FALSE(many.ok());
+    EXPECT_NE(many.error().find("more than 131072 objects"), std::string::npos) << many.error();
+}
+
 TEST(NrbfGraphShape, LongChainsAndCyclesNeedNoStack) {
     Graph graph;
     auto info = std::make_shared<ClassInfo>(ClassInfo{
