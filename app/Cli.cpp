@@ -9,7 +9,9 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <ostream>
 #include <string>
@@ -78,6 +80,17 @@ const CLI::Validator kWindowSize(
     },
     "WxH");
 
+// A number of seconds a run can reach: CLI11's sign checks let "nan" through, and "inf" would
+// never end it.
+const CLI::Validator kFiniteSeconds(
+    [](std::string& value) -> std::string {
+        char* end = nullptr;
+        const double seconds = std::strtod(value.c_str(), &end);
+        const bool whole = !value.empty() && end == value.c_str() + value.size();
+        return whole && std::isfinite(seconds) ? std::string() : "must be a finite number";
+    },
+    "SECONDS");
+
 // A seed a player can type back after --seed.
 std::uint64_t clockSeed() {
     const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
@@ -131,7 +144,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     auto* until =
         runCmd->add_flag("--until-result", run.untilResult, "Stop when the result screen opens");
     runCmd->add_option("--seconds", run.seconds, "Stop after this many game seconds")
-        ->check(CLI::PositiveNumber)
+        ->check(kFiniteSeconds & CLI::PositiveNumber)
         ->excludes(until);
     runCmd->add_option("--seed", run.seed, "Seed of the game's random numbers");
     runCmd->add_option("--data-dir", run.dataDir, "Folder for the save and analytics files");
@@ -157,7 +170,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     shotCmd->add_option("--scene", shot.scene, "Scene to render");
     shotCmd->add_option("--level", shot.level, "Level to render (1-15)")->check(kLevels);
     shotCmd->add_option("--seconds", shot.seconds, "Game seconds to play before the capture")
-        ->check(CLI::NonNegativeNumber);
+        ->check(kFiniteSeconds & CLI::NonNegativeNumber);
     shotCmd->add_option("--size", shot.size, "Image size")->check(kWindowSize);
     shotCmd->add_option("--data-dir", shot.dataDir, "Folder for the save and analytics files");
     shotCmd->add_flag("--autopilot", shot.autopilot,
@@ -174,7 +187,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         ->required();
     inspectCmd->add_option("--mode", inspect.mode, "level or free")->check(kModes);
     inspectCmd->add_option("--seconds", inspect.seconds, "Game seconds to play before listing")
-        ->check(CLI::NonNegativeNumber);
+        ->check(kFiniteSeconds & CLI::NonNegativeNumber);
     inspectCmd->add_option("--data-dir", inspect.dataDir,
                            "Folder for the save and analytics files");
 

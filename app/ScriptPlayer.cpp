@@ -63,8 +63,7 @@ bool ScriptPlayer::play(const ScriptEvent& event) {
         return hooks_.teleport && hooks_.teleport(engine_, *teleport);
     }
     const auto& message = std::get<MessageEvent>(event.action);
-    engine_.sendMessage(message.object, message.method, message.argument);
-    return true;
+    return engine_.sendMessage(message.object, message.method, message.argument) > 0;
 }
 
 std::string ScriptPlayer::describeMissing(const ScriptEvent& event) {
@@ -73,6 +72,9 @@ std::string ScriptPlayer::describeMissing(const ScriptEvent& event) {
     }
     if (std::holds_alternative<TeleportEvent>(event.action)) {
         return "no player vehicle to teleport, or no ground below the point";
+    }
+    if (const auto* message = std::get_if<MessageEvent>(&event.action)) {
+        return "no active object " + message->object + " takes the message " + message->method;
     }
     const auto& press = std::get<PressEvent>(event.action);
     return "no button on screen calls " + press.component + "." + press.method +

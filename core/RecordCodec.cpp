@@ -3,6 +3,7 @@
 #include "core/RecordFields.h"
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
+#include "engine/serial/Utf8.h"
 
 #include <memory>
 #include <string>
@@ -168,7 +169,7 @@ struct Path {
 
 [[noreturn]] void fail(const Path& at, const std::string& message) {
     const std::string where = at.spell();
-    throw DecodeError{where.empty() ? message : where + ": " + message};
+    throw DecodeError{serial::escapeControls(where.empty() ? message : where + ": " + message)};
 }
 
 std::string typeName(const MemberType& type) {
@@ -393,7 +394,8 @@ private:
 // The root's class in words, for the error that it is not the one expected.
 std::string describeRoot(const Graph& graph) {
     const auto* root = std::get_if<ClassNode>(&graph.nodes[graph.root]);
-    return root ? "of class " + root->info->name : std::string(nodeKind(graph.nodes[graph.root]));
+    return root ? "of class " + serial::escapeControls(root->info->name)
+                : std::string(nodeKind(graph.nodes[graph.root]));
 }
 
 bool rootIs(const Graph& graph, std::string_view className) {

@@ -121,12 +121,15 @@ private:
         char buffer[16];
         out_.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
     }
+    // JSON has no form for these, so they are shown as the strings JavaScript prints for them.
     void value(float v) {
-        if (!std::isfinite(v)) {
-            path_.fail("is " + std::string(std::isnan(v) ? "not a number" : "infinite") +
-                       ", which JSON cannot show");
+        if (std::isnan(v)) {
+            out_ += "\"NaN\"";
+        } else if (std::isinf(v)) {
+            out_ += v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+        } else {
+            out_ += formatFloat(v);
         }
-        out_ += formatFloat(v);
     }
     void value(bool v) { out_ += v ? "true" : "false"; }
     void value(const std::optional<std::string>& s) {
@@ -326,6 +329,10 @@ private:
             out = static_cast<float>(json.get<std::uint64_t>());
         } else if (json.is_number_integer()) {
             out = static_cast<float>(json.get<std::int64_t>());
+        } else if (json == "NaN") {
+            out = std::numeric_limits<float>::quiet_NaN();
+        } else if (json == "Infinity" || json == "-Infinity") {
+            out = (json == "Infinity" ? 1.0f : -1.0f) * std::numeric_limits<float>::infinity();
         } else {
             mistyped(json, "a number");
         }

@@ -15,6 +15,12 @@ constexpr std::int32_t saturatingAdd(std::int32_t value, std::int32_t step) {
         std::numeric_limits<std::int32_t>::max()));
 }
 
+constexpr std::int32_t saturatingSub(std::int32_t value, std::int32_t step) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        std::int64_t{value} - step, std::numeric_limits<std::int32_t>::min(),
+        std::numeric_limits<std::int32_t>::max()));
+}
+
 // Adds `step` to `value` in place, saturating.
 constexpr void addSaturating(std::int32_t& value, std::int32_t step) {
     value = saturatingAdd(value, step);

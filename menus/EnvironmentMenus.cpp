@@ -1,6 +1,7 @@
 #include "menus/EnvironmentMenus.h"
 
 #include "core/PlayerDataSerializeable.h"
+#include "core/Saturating.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
 #include "menus/MainMenuManager.h"
@@ -83,7 +84,7 @@ void EnviornmentSelectionMenu::UnlockEnviornment() {
         showOutOfCash();
         return;
     }
-    record->PlayerGold -= environment->UnlockPrice;
+    record->PlayerGold = saturatingSub(record->PlayerGold, environment->UnlockPrice);
     environment->isLocked = false;
     menus::saveRecord();
     if (MainMenuManager* menu = menuManger.get()) {

@@ -2,6 +2,7 @@
 
 #include "core/MConstants.h"
 #include "core/PlayerDataSerializeable.h"
+#include "core/Saturating.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -124,7 +125,7 @@ void LevelSelectionMenuManager::UnlockLevel() {
         return;
     }
     ++record->LastUnlockedLevel;
-    ++record->currentSelectLevel;
+    addSaturating(record->currentSelectLevel, 1);
     menus::saveRecord();
     MConstants::CurrentLevelNumber = record->currentSelectLevel;
     for (const Handle<LevelUIController>& button : levelsList) {

@@ -2,6 +2,7 @@
 
 #include "core/MConstants.h"
 #include "core/PlayerDataSerializeable.h"
+#include "core/Saturating.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
 #include "menus/MenuSupport.h"
@@ -21,7 +22,7 @@ void CongratsPopup::onEnable() {
 
 void CongratsPopup::giveReward() {
     if (PlayerDataSerializeable* record = menus::liveRecord()) {
-        record->PlayerGold += Reward;
+        addSaturating(record->PlayerGold, Reward);
         menus::saveRecord();
     }
 }
@@ -43,8 +44,8 @@ void LevelUpMenuManager::onEnable() {
 
 void LevelUpMenuManager::giveReward() {
     if (PlayerDataSerializeable* record = menus::liveRecord()) {
-        record->PlayerGold += Reward;
-        ++record->Rank;
+        addSaturating(record->PlayerGold, Reward);
+        addSaturating(record->Rank, 1);
         menus::saveRecord();
     }
 }

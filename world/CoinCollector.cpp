@@ -1,12 +1,11 @@
 #include "world/CoinCollector.h"
 
 #include "core/PlayerDataController.h"
+#include "core/Saturating.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "level/LevelsManager.h"
 #include "level/PlayerVehicleManager.h"
-
-#include <limits>
 
 namespace tw {
 
@@ -15,8 +14,7 @@ void CoinCollector::describe(TypeBuilder<CoinCollector>& t) {
 }
 
 std::int32_t CoinCollector::goldAfterCoin(std::int32_t gold) {
-    constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
-    return gold > most - kGoldPerCoin ? most : gold + kGoldPerCoin;
+    return saturatingAdd(gold, kGoldPerCoin);
 }
 
 void CoinCollector::onTriggerEnter(Collider& other) {

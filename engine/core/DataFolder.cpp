@@ -31,7 +31,8 @@ resolveDataFolder(const std::optional<std::filesystem::path>& explicitFolder) {
     if (auto fromEnv = envPath("TARNWHEEL_DATA_DIR")) {
         return *fromEnv;
     }
-    if (auto xdg = envPath("XDG_DATA_HOME")) {
+    // The XDG rules say a relative path there is to be ignored.
+    if (auto xdg = envPath("XDG_DATA_HOME"); xdg && xdg->is_absolute()) {
         return *xdg / "tarnwheel";
     }
     if (auto home = envPath("HOME")) {

@@ -26,8 +26,8 @@ struct FormatError {
     std::string message;
 };
 
-[[noreturn]] void fail(std::size_t offset, std::string message) {
-    throw FormatError{offset, std::move(message)};
+[[noreturn]] void fail(std::size_t offset, const std::string& message) {
+    throw FormatError{offset, escapeControls(message)};
 }
 
 std::string recordName(std::uint8_t type) {

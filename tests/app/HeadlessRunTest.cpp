@@ -259,7 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ScriptFailure{"click_without_button", "1 click Panel/Stop\n",
                                   "line 1: no button on screen at Panel/Stop"},
                     ScriptFailure{"teleport_without_vehicle", "\n1 teleport 0 ground 0\n",
-                                  "line 2: no player vehicle to teleport"}),
+                                  "line 2: no player vehicle to teleport"},
+                    ScriptFailure{"message_to_nobody", "0.5 message Nobody Hello there\n",
+                                  "line 1: no active object Nobody takes the message Hello"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(HeadlessRunFixture, SceneThatIsNotThereFailsInOneLine) {

@@ -135,6 +135,17 @@ TEST_P(RecordDamage, IsAnErrorThatSaysWhere) {
 INSTANTIATE_TEST_SUITE_P(Graphs, RecordDamage, testing::ValuesIn(graphDamages()),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A damaged file's class name reaches the message with its control characters spelled out, so it
+// can neither break the one-line message nor drive the terminal.
+TEST(RecordCodec, ControlCharactersFromTheFileAreEscapedInMessages) {
+    FirstRun file;
+    file.ownInfo(file.root()).name = "Evil\x1b[2J\nName";
+    const auto record = decodePlayerData(writeNrbf(file.graph));
+    ASSERT_FALSE(record.ok());
+    EXPECT_NE(record.error().find("Evil\\x1b[2J\\x0aName"), std::string::npos) << record.error();
+    EXPECT_EQ(record.error().find_first_of("\x1b\n"), std::string::npos);
+}
+
 // The record is found by class and member names; where its code library lives, in what order
 // the members come and what else a class carries do not matter.
 TEST(RecordCodec, AcceptsAnyLibraryMemberOrderAndExtraMembers) {

@@ -52,13 +52,30 @@ INSTANTIATE_TEST_SUITE_P(
                     FloatCase{std::numeric_limits<float>::max(), "3.4028235e+38"},
                     FloatCase{std::numeric_limits<float>::denorm_min(), "1e-45"}));
 
-TEST(RecordJson, AFloatThatIsNoNumberHasNoJsonForm) {
+// The game reads and writes such floats, so save show prints them and save write takes them back,
+// as the strings JavaScript prints for them.
+TEST(RecordJson, FloatsThatAreNoNumbersAreStrings) {
     PlayerDataSerializeable record;
     record.CarsList.emplace().add(PlayerCar{});
-    record.CarsList->entry(0)->Speed = std::numeric_limits<float>::quiet_NaN();
+    PlayerCar& car = *record.CarsList->entry(0);
+    car.Speed = std::numeric_limits<float>::quiet_NaN();
+    car.Acceleration = std::numeric_limits<float>::infinity();
+    car.Control = -std::numeric_limits<float>::infinity();
     const auto json = recordToJson(record);
-    ASSERT_FALSE(json.ok());
-    EXPECT_EQ(json.error(), "CarsList[0].Speed is not a number, which JSON cannot show");
+    ASSERT_TRUE(json.ok()) << json.error();
+    for (const char* shown :
+         {R"("Speed":"NaN")", R"("Acceleration":"Infinity")", R"("Control":"-Infinity")"}) {
+        EXPECT_NE(json.value().find(shown), std::string::npos) << json.value();
+    }
+    const auto back = recordFromJson(json.value());
+    ASSERT_TRUE(back.ok()) << back.error();
+    const PlayerCar& read = *std::get<PlayerDataSerializeable>(back.value()).CarsList->entry(0);
+    EXPECT_TRUE(std::isnan(read.Speed));
+    EXPECT_EQ(read.Acceleration, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(read.Control, -std::numeric_limits<float>::infinity());
+    EXPECT_FALSE(recordFromJson(
+                     std::string(json.value()).replace(json.value().find("\"NaN\""), 5, "\"nan\""))
+                     .ok());
 }
 
 // Whole numbers are exact floats when the float holds them; the nearest float otherwise.

@@ -154,6 +154,25 @@ TEST_F(Choice, GoldSpentSinceThePurchasePopUpOpenedIsNeverOverdrawn) {
     EXPECT_EQ(text("OutOfCash/Box/Needed/Value"), "400");
 }
 
+// A file's price below zero pays the player: the balance stops at the end of the range.
+TEST_F(Choice, ANegativePriceFromTheFileCannotWrapTheGold) {
+    record().PlayerGold = 1;
+    record().environment(2)->UnlockPrice = std::numeric_limits<std::int32_t>::min();
+    openLevels();
+    press("EnviornmentSelectionMenu", "SelectEnviornMent", "2");
+    press("EnviornmentSelectionMenu", "UnlockEnviornment");
+    EXPECT_EQ(saved().PlayerGold, std::numeric_limits<std::int32_t>::max());
+}
+
+TEST_F(Choice, AVideoUnlockWithTheSelectionAtTheEndOfTheRangeKeepsIt) {
+    record().LastUnlockedLevel = 3;
+    record().currentSelectLevel = std::numeric_limits<std::int32_t>::max();
+    openLevels();
+    LevelSelectionMenuManager::Instance->UnlockLevel();
+    EXPECT_EQ(record().LastUnlockedLevel, 4);
+    EXPECT_EQ(record().currentSelectLevel, std::numeric_limits<std::int32_t>::max());
+}
+
 TEST_F(Choice, AnUnknownEnvironmentSaysSoInsteadOfLoadingForever) {
     openLevels();
     environments().SelectEnviornMent(4);

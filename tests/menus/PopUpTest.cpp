@@ -139,6 +139,20 @@ TEST_F(MenuScene, EachCollectOfTheCongratulationsPays) {
     EXPECT_EQ(saved().PlayerGold, 110);
 }
 
+// A save may hold any number: the pop-ups' pay and the rank stop at the end of the range.
+TEST_F(MenuScene, RewardsAtTheEndOfTheRangeStayThere) {
+    constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    record().PlayerGold = most;
+    record().Rank = most;
+    MainMenuManager::isRankUp = true;
+    open();
+    press("LevelUpMenuManager", "giveReward");
+    menu().showSubMenu(SubMenuNames::CONGRATS_POPUP);
+    h.component<CongratsPopup>("Congrats")->giveReward();
+    EXPECT_EQ(saved().PlayerGold, most);
+    EXPECT_EQ(saved().Rank, most);
+}
+
 TEST_F(MenuScene, TheFreeGoldOfferSaysWhenNoVideoIsThere) {
     open();
     press("MainMenuManager", "AdGold");

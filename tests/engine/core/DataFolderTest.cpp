@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FolderCase{"option_wins", "/tmp/opt", "/tmp/env", "/tmp/xdg", "/tmp/opt"},
                     FolderCase{"env_over_xdg", std::nullopt, "/tmp/env", "/tmp/xdg", "/tmp/env"},
                     FolderCase{"xdg", std::nullopt, std::nullopt, "/tmp/xdg", "/tmp/xdg/tarnwheel"},
+                    FolderCase{"relative_xdg_ignored", std::nullopt, std::nullopt, "data",
+                               "/home/player/.local/share/tarnwheel"},
                     FolderCase{"empty_values_ignored", "", "", "",
                                "/home/player/.local/share/tarnwheel"},
                     FolderCase{"home_default", std::nullopt, std::nullopt, std::nullopt,
