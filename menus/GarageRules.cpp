@@ -1,9 +1,9 @@
 #include "menus/GarageRules.h"
 
 #include "core/PlayerDataSerializeable.h"
+#include "core/Saturating.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace tw::menus {
 
@@ -11,14 +11,6 @@ namespace {
 
 int inRange(int number, int count) {
     return std::clamp(number, 1, std::max(count, 1));
-}
-
-// `balance` less `price`, kept within what the record's 32-bit numbers hold: a damaged file's
-// negative price must not wrap a balance round.
-std::int32_t spend(std::int32_t balance, std::int32_t price) {
-    const long long rest = static_cast<long long>(balance) - price;
-    return static_cast<std::int32_t>(std::clamp<long long>(
-        rest, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 } // namespace
@@ -63,7 +55,7 @@ bool buyVehicle(PlayerCar& car, std::int32_t& gold) {
     if (!car.isLocked || gold < car.UnlockPrice) {
         return false;
     }
-    gold = spend(gold, car.UnlockPrice);
+    gold = saturatingSub(gold, car.UnlockPrice);
     car.isLocked = false;
     return true;
 }
@@ -72,10 +64,8 @@ bool upgradeVehicle(PlayerCar& car, std::int32_t& cash) {
     if (car.isLocked || car.isFullyUpgraded || cash < car.UpgradePrice) {
         return false;
     }
-    cash = spend(cash, car.UpgradePrice);
-    car.UpgradeLevel = car.UpgradeLevel == std::numeric_limits<std::int32_t>::max()
-                           ? car.UpgradeLevel
-                           : car.UpgradeLevel + 1;
+    cash = saturatingSub(cash, car.UpgradePrice);
+    addSaturating(car.UpgradeLevel, 1);
     car.Speed = upgradedStat(car.Speed);
     car.Acceleration = upgradedStat(car.Acceleration);
     car.Control = upgradedStat(car.Control);
