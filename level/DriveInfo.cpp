@@ -14,12 +14,6 @@
 
 namespace tw {
 
-namespace {
-
-constexpr float kKmhPerMetrePerSecond = 3.6f;
-
-} // namespace
-
 void DriveInfo::describe(TypeBuilder<DriveInfo>& t) {
     t.field("speedText", &DriveInfo::speedText)
         .field("checkpointText", &DriveInfo::checkpointText)
@@ -29,8 +23,9 @@ void DriveInfo::describe(TypeBuilder<DriveInfo>& t) {
 void DriveInfo::update() {
     const PlayerVehicleManager* vehicles = PlayerVehicleManager::instance.get();
     const kits::CarController* car = vehicles != nullptr ? vehicles->playerVehicle() : nullptr;
+    // The car reports its speed in km/h already.
     const float speed = car != nullptr ? std::abs(car->forwardSpeed()) : 0.0f;
-    show(speedText.get(), std::to_string(std::lround(speed * kKmhPerMetrePerSecond)) + " km/h");
+    show(speedText.get(), std::to_string(std::lround(speed)) + " km/h");
 
     if (!counted_) {
         countCheckpoints();

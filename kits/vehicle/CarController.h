@@ -68,6 +68,7 @@ public:
     // set and control input is off.
     void setExternalInputs(const VehicleInputs& inputs) { external_ = inputs; }
     const VehicleInputs& lastInputs() const { return inputs_; }
+    // Signed km/h along the vehicle's nose.
     float forwardSpeed() const;
 
     // Every crash that counted: the impact speed (m/s) and what was hit.

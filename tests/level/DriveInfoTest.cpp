@@ -2,12 +2,16 @@
 
 #include "LevelTestScene.h"
 #include "core/MConstants.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
+#include "kits/vehicle/CarController.h"
 #include "level/CheckPoint.h"
 #include "level/Level.h"
 #include "level/LevelRun.h"
 #include "level/LevelsManager.h"
+#include "level/PlayerVehicleManager.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -35,7 +39,12 @@ TEST_F(DriveInfoTest, ShowsTheSpeedAndTheCheckpointsPassed) {
     const std::string speed = hud.speedText->text;
     ASSERT_GT(speed.size(), 5u) << speed;
     EXPECT_EQ(speed.substr(speed.size() - 5), " km/h");
-    EXPECT_GT(std::stoi(speed), 10) << speed;
+    const Rigidbody* body =
+        PlayerVehicleManager::instance->playerVehicle()->object().getComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    const float kmh = glm::length(body->velocity()) * 3.6f;
+    EXPECT_GT(kmh, 10.0f);
+    EXPECT_NEAR(std::stoi(speed), kmh, 0.1f * kmh + 1.0f) << speed;
 
     CheckPoint* first = nullptr;
     for (CheckPoint* c :
