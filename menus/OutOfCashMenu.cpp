@@ -9,7 +9,10 @@ namespace tw {
 
 void OutOfCashMenu::describe(TypeBuilder<OutOfCashMenu>& t) {
     t.field("totalCoins", &OutOfCashMenu::totalCoins)
-        .field("requiredCoins", &OutOfCashMenu::requiredCoins);
+        .field("requiredCoins", &OutOfCashMenu::requiredCoins)
+        .field("title", &OutOfCashMenu::title)
+        .field("goldTitle", &OutOfCashMenu::goldTitle)
+        .field("cashTitle", &OutOfCashMenu::cashTitle);
 }
 
 void OutOfCashMenu::onEnable() {
@@ -18,6 +21,9 @@ void OutOfCashMenu::onEnable() {
     playerData = menus::liveRecord();
     if (playerData == nullptr) {
         return;
+    }
+    if (ui::Text* heading = title.get()) {
+        heading->setText(forUpgrade ? cashTitle : goldTitle);
     }
     const PlayerCar* car = playerData->vehicle(playerData->CurrentSelectedVehicle);
     if (forUpgrade) {

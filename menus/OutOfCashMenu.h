@@ -2,6 +2,8 @@
 
 #include "engine/core/Component.h"
 
+#include <string>
+
 namespace tw {
 
 namespace ui {
@@ -20,6 +22,10 @@ public:
     Handle<ui::Text> totalCoins;
     Handle<ui::Text> requiredCoins;
     PlayerDataSerializeable* playerData = nullptr;
+    // The heading, which names the currency short: gold for purchases, cash for upgrades.
+    Handle<ui::Text> title;
+    std::string goldTitle;
+    std::string cashTitle;
     // The shortfall is a vehicle's (true) or an environment's (false).
     static inline bool isCarBuy = false;
     // This opening is for an upgrade's cash; consumed by the opening, so any later one shows

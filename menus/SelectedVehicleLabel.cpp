@@ -11,12 +11,22 @@ void SelectedVehicleLabel::describe(TypeBuilder<SelectedVehicleLabel>& t) {
 }
 
 void SelectedVehicleLabel::onEnable() {
+    shown_ = 0;
+    show();
+}
+
+void SelectedVehicleLabel::update() {
+    show();
+}
+
+void SelectedVehicleLabel::show() {
     const PlayerDataSerializeable* record = menus::liveRecord();
     ui::Text* text = label.get();
-    if (record == nullptr || text == nullptr) {
+    if (record == nullptr || text == nullptr || record->selectedVehicleNumber() == shown_) {
         return;
     }
     const int number = record->selectedVehicleNumber();
+    shown_ = number;
     text->setText(number >= 1 && static_cast<std::size_t>(number) <= names.size()
                       ? names[static_cast<std::size_t>(number) - 1]
                       : std::to_string(number));

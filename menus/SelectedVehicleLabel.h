@@ -11,8 +11,7 @@ namespace ui {
 class Text;
 }
 
-// Shows the selected vehicle's name each time its panel opens: the garage's stand-in until the
-// garage shows the vehicles themselves.
+// Shows the selected vehicle's name, following the garage's browsing.
 class SelectedVehicleLabel : public Component {
     TW_COMPONENT(SelectedVehicleLabel)
 public:
@@ -24,6 +23,11 @@ public:
 
 protected:
     void onEnable() override;
+    void update() override;
+
+private:
+    void show();
+    int shown_ = 0;
 };
 
 } // namespace tw

@@ -424,3 +424,63 @@ TEST_F(OrbitCamera, WithoutATargetEachFrameOnlyWarns) {
 
 } // namespace
 } // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+using testing::ElementsAre;
+
+// The game's own garage panel, pressed as a player would.
+class SceneGarage : public MenuScene {
+protected:
+    void SetUp() override {
+        open();
+        press("MainMenuManager", "StartMenuDrive");
+    }
+};
+
+TEST_F(SceneGarage, BuysThePickUpAndUpgradesItTwiceThroughItsPopUps) {
+    record().PlayerGold = 600;
+    record().PlayerCash = 1000;
+    press("VehicleMenuManager", "loadNextCar");
+    h.step(1);
+    EXPECT_EQ(text("VehicleMenu/VehicleName"), "皮卡");
+    EXPECT_TRUE(active("VehicleMenu/Lock"));
+    EXPECT_EQ(text("VehicleMenu/Buy/Price"), "400");
+    press("MainMenuManager", "openCarUnlockPopup");
+    EXPECT_EQ(text("CarUnlock/Box/Price/Value"), "400");
+    press("VehicleMenuManager", "Unlock");
+    EXPECT_THAT(onScreen(), ElementsAre("VEHICLE_MENU"));
+    EXPECT_FALSE(active("VehicleMenu/Lock"));
+    for (int i = 0; i < 2; ++i) {
+        press("MainMenuManager", "openCarUpGradePopup");
+        EXPECT_EQ(text("CarUpgrade/Box/Price/Value"), "500");
+        press("VehicleMenuManager", "upgrade");
+    }
+    const PlayerDataSerializeable file = saved();
+    EXPECT_EQ(file.PlayerGold, 200);
+    EXPECT_EQ(file.PlayerCash, 0);
+    EXPECT_EQ(file.vehicle(2)->UpgradeLevel, 2);
+    EXPECT_FLOAT_EQ(file.vehicle(2)->Speed, 133.1f);
+    EXPECT_THAT(events(), ElementsAre("MainMenuPlay", "Unlock CarId=2", "Upgrade CarId=2",
+                                      "Upgrade CarId=2"));
+    // Without the cash for a third, the upgrade button shows what it lacks, in cash.
+    press("MainMenuManager", "openCarUpGradePopup");
+    EXPECT_EQ(text("OutOfCash/Box/Title"), "现金不足");
+    EXPECT_EQ(text("OutOfCash/Box/Needed/Value"), "500");
+}
+
+TEST_F(SceneGarage, TheModelShownFollowsTheSelection) {
+    EXPECT_TRUE(active("Showroom/Car1"));
+    press("VehicleMenuManager", "loadPreviousCar");
+    h.runFor(2.0);
+    EXPECT_FALSE(active("Showroom/Car1"));
+    EXPECT_TRUE(active("Showroom/Car5"));
+    EXPECT_EQ(text("VehicleMenu/VehicleName"), "坦克");
+    back();
+    h.step(1);
+    EXPECT_FALSE(active("Showroom/Car5"));
+}
+
+} // namespace
+} // namespace tw::test
