@@ -44,6 +44,13 @@ struct RunOptions {
     std::string script;
     std::string hostReward = "ok";
     bool verbose = false;
+    std::string record;
+};
+
+struct ReplayOptions {
+    std::string file;
+    bool headless = false;
+    std::string dataDir;
 };
 
 struct ScreenshotOptions {
@@ -155,6 +162,13 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     runCmd->add_option("--host-reward", run.hostReward, "How the host answers rewarded videos")
         ->check(kHostRewards);
     runCmd->add_flag("--verbose", run.verbose, "Keep the engine log on (for developers)");
+    runCmd->add_option("--record", run.record, "Write the run's inputs to this replay file");
+
+    ReplayOptions replay;
+    auto* replayCmd = app.add_subcommand("replay", "Run a recorded run again from its inputs");
+    replayCmd->add_option("FILE", replay.file, "Replay file (from run --record)")->required();
+    replayCmd->add_flag("--headless", replay.headless, "No window, no GL (required)")->required();
+    replayCmd->add_option("--data-dir", replay.dataDir, "Folder for the save and analytics files");
 
     std::string saveFile;
     auto* saveCmd = app.add_subcommand("save", "Read or write a save file");
@@ -243,6 +257,29 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             headless.seconds = run.seconds;
         }
         headless.scriptFile = run.script;
+        headless.recordFile = run.record;
+        return runHeadless(headless, gameHooks(), out, err);
+    }
+    if (replayCmd->parsed()) {
+        ReplayLoad load = loadReplay(replay.file);
+        const ReplayHeader& header = load.replay.header;
+        if (load.error.empty() && header.version != TARNWHEEL_VERSION) {
+            load.error = "recorded by tarnwheel " + header.version + ", not by this tarnwheel " +
+                         TARNWHEEL_VERSION + ", whose simulation may differ";
+        }
+        if (!load.error.empty()) {
+            err << "tarnwheel: " << replay.file << ": " << load.error << '\n';
+            return kExitFailure;
+        }
+        HeadlessOptions headless;
+        headless.setup = gameSetup(replay.dataDir, header.level, header.freeMode ? "free" : "level",
+                                   header.platform, header.seed);
+        headless.setup.hostReward = header.hostReward;
+        headless.autopilot = header.autopilot;
+        if (header.seconds > 0.0) {
+            headless.seconds = header.seconds;
+        }
+        headless.replay = std::move(load.replay);
         return runHeadless(headless, gameHooks(), out, err);
     }
     if (saveShow->parsed() || saveWrite->parsed()) {

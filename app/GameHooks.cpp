@@ -39,6 +39,10 @@ GameHooks gameHooks() {
         return RecordSummary{record.PlayerGold, record.PlayerCash, record.xpoints,
                              record.LastUnlockedLevel, controller->isSaved()};
     };
+    hooks.selectedVehicle = [](Engine&) {
+        const PlayerDataController* controller = PlayerDataController::Instance.get();
+        return controller != nullptr ? controller->playerData.selectedVehicleNumber() : 0;
+    };
     return hooks;
 }
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -35,6 +36,12 @@ double rounded(double value, double scale) {
     return std::round(value * scale) / scale;
 }
 
+std::string hex(std::uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
 } // namespace
 
 int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ostream& out,
@@ -60,11 +67,40 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
         err << "tarnwheel: " << started.message() << '\n';
         return kExitFailure;
     }
+    const auto has = [&](const auto& hook) { return static_cast<bool>(hook); };
+    const int vehicle = has(hooks.selectedVehicle) ? hooks.selectedVehicle(*engine) : 0;
+    if (options.replay && options.replay->header.vehicle != vehicle) {
+        err << "tarnwheel: the replay drove vehicle " << options.replay->header.vehicle
+            << ", the data folder's record selects vehicle " << vehicle << '\n';
+        return kExitFailure;
+    }
+    std::optional<Replay> recording;
+    if (!options.recordFile.empty()) {
+        recording.emplace();
+        recording->header = {TARNWHEEL_VERSION,
+                             options.setup.level.value_or(0),
+                             options.setup.freeMode,
+                             vehicle,
+                             options.setup.platform,
+                             options.setup.seed,
+                             options.setup.hostReward,
+                             options.autopilot,
+                             options.seconds.value_or(0.0)};
+    }
     std::optional<ScriptPlayer> player;
     if (script) {
         player.emplace(*engine, std::move(*script), hooks);
+        if (recording) {
+            player->onPlayed = [&](const ScriptEvent& event) {
+                recording->events.push_back(
+                    {static_cast<std::int64_t>(engine->time().frameCount()), event.action});
+            };
+        }
     }
-    const auto has = [&](const auto& hook) { return static_cast<bool>(hook); };
+    std::size_t nextReplayed = 0;
+    const auto replayDone = [&] {
+        return !options.replay || nextReplayed >= options.replay->events.size();
+    };
     // Without a script the autopilot also finds its own way from the menu to the level.
     const bool autopilotLeavesMenus = options.autopilot && !player;
     if (options.autopilot) {
@@ -91,6 +127,17 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
         if (player) {
             if (const std::string error = player->playDue(); !error.empty()) {
                 err << "tarnwheel: " << options.scriptFile << ": " << error << '\n';
+                return kExitFailure;
+            }
+        }
+        // A recorded event is fed before the same step as in the recorded run.
+        for (; !replayDone() && options.replay->events[nextReplayed].frame <=
+                                    static_cast<std::int64_t>(engine->time().frameCount());
+             ++nextReplayed) {
+            const ReplayEvent& event = options.replay->events[nextReplayed];
+            if (!playAction(*engine, hooks, event.action)) {
+                err << "tarnwheel: the replay diverged at step " << event.frame << ": "
+                    << describeMissing(event.action) << '\n';
                 return kExitFailure;
             }
         }
@@ -133,7 +180,7 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
             nextProgress += kProgressEvery;
         }
         // A script that still has events to play goes on past the result screen.
-        const bool scriptDone = !player || player->finished();
+        const bool scriptDone = (!player || player->finished()) && replayDone();
         // Game time sums float steps, a hair short of whole seconds: half a step of margin
         // counts the whole steps in --seconds instead of adding one.
         if (options.seconds ? gameSeconds + step * 0.5 > *options.seconds : result && scriptDone) {
@@ -177,6 +224,22 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
         report["saved"] = record->saved;
     }
     out << report.dump() << '\n';
+    const std::uint64_t hash = stateHash(*engine);
+    if (recording) {
+        recording->finalHash = hash;
+        if (const std::string error = saveReplay(options.recordFile, *recording); !error.empty()) {
+            err << "tarnwheel: " << options.recordFile << ": " << error << '\n';
+            return kExitFailure;
+        }
+    }
+    if (options.replay) {
+        out << nlohmann::ordered_json{{"state_hash", hex(hash)}}.dump() << '\n';
+        if (hash != options.replay->finalHash) {
+            err << "tarnwheel: the replay diverged from the recorded run: state hash " << hex(hash)
+                << ", recorded " << hex(options.replay->finalHash) << '\n';
+            return kExitFailure;
+        }
+    }
     return kExitOk;
 }
 

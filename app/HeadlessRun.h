@@ -2,6 +2,7 @@
 
 #include "app/GameStart.h"
 #include "app/InputScript.h"
+#include "app/Replay.h"
 
 #include <functional>
 #include <iosfwd>
@@ -16,6 +17,11 @@ struct HeadlessOptions {
     // Stop after this many game seconds; without it the run goes on until the result screen opens.
     std::optional<double> seconds;
     std::string scriptFile;
+    // Writes the run's inputs, step by step, to this file at the end (--record).
+    std::string recordFile;
+    // Feeds these inputs at their steps instead of a script (tarnwheel replay); the setup and
+    // the autopilot come from its header.
+    std::optional<Replay> replay;
 };
 
 // The player's money and progress as the record holds them after the run.
@@ -45,6 +51,8 @@ struct GameHooks {
     // Puts the player's vehicle where a script's teleport says; false when it cannot.
     std::function<bool(Engine&, const TeleportEvent&)> teleport;
     std::function<std::optional<RecordSummary>(Engine&)> record;
+    // The vehicle the record selects (1 and up), for the replay's header.
+    std::function<int(Engine&)> selectedVehicle;
 };
 
 // The game's own hooks.

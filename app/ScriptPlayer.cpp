@@ -41,42 +41,45 @@ std::string ScriptPlayer::playDue() {
             break;
         }
         realWaitStart_.reset();
-        if (!play(event)) {
-            return "line " + std::to_string(event.line) + ": " + describeMissing(event);
+        if (!playAction(engine_, hooks_, event.action)) {
+            return "line " + std::to_string(event.line) + ": " + describeMissing(event.action);
+        }
+        if (onPlayed) {
+            onPlayed(event);
         }
     }
     return {};
 }
 
-bool ScriptPlayer::play(const ScriptEvent& event) {
-    if (const auto* key = std::get_if<KeyEvent>(&event.action)) {
-        key->down ? engine_.input().pressKey(key->key) : engine_.input().releaseKey(key->key);
+bool playAction(Engine& engine, const GameHooks& hooks, const ScriptAction& action) {
+    if (const auto* key = std::get_if<KeyEvent>(&action)) {
+        key->down ? engine.input().pressKey(key->key) : engine.input().releaseKey(key->key);
         return true;
     }
-    if (const auto* click = std::get_if<ClickEvent>(&event.action)) {
-        return clickAt(engine_, click->path);
+    if (const auto* click = std::get_if<ClickEvent>(&action)) {
+        return clickAt(engine, click->path);
     }
-    if (const auto* press = std::get_if<PressEvent>(&event.action)) {
-        return pressBound(engine_, press->component, press->method, press->argument);
+    if (const auto* press = std::get_if<PressEvent>(&action)) {
+        return pressBound(engine, press->component, press->method, press->argument);
     }
-    if (const auto* teleport = std::get_if<TeleportEvent>(&event.action)) {
-        return hooks_.teleport && hooks_.teleport(engine_, *teleport);
+    if (const auto* teleport = std::get_if<TeleportEvent>(&action)) {
+        return hooks.teleport && hooks.teleport(engine, *teleport);
     }
-    const auto& message = std::get<MessageEvent>(event.action);
-    return engine_.sendMessage(message.object, message.method, message.argument) > 0;
+    const auto& message = std::get<MessageEvent>(action);
+    return engine.sendMessage(message.object, message.method, message.argument) > 0;
 }
 
-std::string ScriptPlayer::describeMissing(const ScriptEvent& event) {
-    if (const auto* click = std::get_if<ClickEvent>(&event.action)) {
+std::string describeMissing(const ScriptAction& action) {
+    if (const auto* click = std::get_if<ClickEvent>(&action)) {
         return "no button on screen at " + click->path;
     }
-    if (std::holds_alternative<TeleportEvent>(event.action)) {
+    if (std::holds_alternative<TeleportEvent>(action)) {
         return "no player vehicle to teleport, or no ground below the point";
     }
-    if (const auto* message = std::get_if<MessageEvent>(&event.action)) {
+    if (const auto* message = std::get_if<MessageEvent>(&action)) {
         return "no active object " + message->object + " takes the message " + message->method;
     }
-    const auto& press = std::get<PressEvent>(event.action);
+    const auto& press = std::get<PressEvent>(action);
     return "no button on screen calls " + press.component + "." + press.method +
            (press.argument ? " " + *press.argument : std::string());
 }

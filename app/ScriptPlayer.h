@@ -5,10 +5,18 @@
 #include "engine/core/Signal.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace tw::app {
+
+using ScriptAction = decltype(ScriptEvent::action);
+
+// Feeds one event into the engine now; false when its button or vehicle is not there.
+bool playAction(Engine& engine, const GameHooks& hooks, const ScriptAction& action);
+// What playAction found missing, for an error message.
+std::string describeMissing(const ScriptAction& action);
 
 // Feeds the script's events into the engine as their times come, measured in game time since
 // the current scene loaded. A section of the script waits for the next load of its scene once
@@ -20,11 +28,10 @@ public:
     // Plays every event that is due; an error names the script line.
     std::string playDue();
     bool finished() const { return next_ >= script_.events.size(); }
+    // Told of every event as it is played (a recording of the run).
+    std::function<void(const ScriptEvent&)> onPlayed;
 
 private:
-    bool play(const ScriptEvent& event);
-    static std::string describeMissing(const ScriptEvent& event);
-
     Engine& engine_;
     InputScript script_;
     const GameHooks& hooks_;

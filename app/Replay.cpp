@@ -1,0 +1,337 @@
+#include "app/Replay.h"
+
+#include "core/MConstants.h"
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace tw::app {
+
+namespace {
+
+constexpr std::string_view kMagic = "TWRP";
+constexpr std::uint32_t kFormat = 1;
+// A longer name than any key, path or message the game has is a damaged file.
+constexpr std::uint32_t kMaxString = 4096;
+
+// FNV-1a: the checksum of the file and the state hash.
+class Fnv {
+public:
+    void add(const void* data, std::size_t size) {
+        for (const auto* p = static_cast<const unsigned char*>(data); size-- > 0; ++p) {
+            value_ = (value_ ^ *p) * 0x100000001b3ULL;
+        }
+    }
+    std::uint64_t value() const { return value_; }
+
+private:
+    std::uint64_t value_ = 0xcbf29ce484222325ULL;
+};
+
+class Writer {
+public:
+    void u8(std::uint8_t v) { bytes_.push_back(static_cast<char>(v)); }
+    void u64(std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            u8(static_cast<std::uint8_t>(v >> (8 * i)));
+        }
+    }
+    void u32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            u8(static_cast<std::uint8_t>(v >> (8 * i)));
+        }
+    }
+    void f64(double v) { u64(std::bit_cast<std::uint64_t>(v)); }
+    void str(const std::string& s) {
+        u32(static_cast<std::uint32_t>(s.size()));
+        bytes_ += s;
+    }
+    void optF64(const std::optional<double>& v) {
+        u8(v ? 1 : 0);
+        f64(v.value_or(0.0));
+    }
+    void optStr(const std::optional<std::string>& v) {
+        u8(v ? 1 : 0);
+        str(v.value_or(std::string()));
+    }
+    std::string& bytes() { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+// Reads until the first fault; every read after it gives zeros and `ok()` stays false.
+class Reader {
+public:
+    explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+    bool ok() const { return ok_; }
+    std::size_t left() const { return bytes_.size() - at_; }
+    std::uint64_t uint(int size) {
+        if (!ok_ || left() < static_cast<std::size_t>(size)) {
+            ok_ = false;
+            return 0;
+        }
+        std::uint64_t v = 0;
+        for (int i = 0; i < size; ++i) {
+            v |= std::uint64_t{static_cast<unsigned char>(bytes_[at_++])} << (8 * i);
+        }
+        return v;
+    }
+    std::uint8_t u8() { return static_cast<std::uint8_t>(uint(1)); }
+    std::uint32_t u32() { return static_cast<std::uint32_t>(uint(4)); }
+    std::uint64_t u64() { return uint(8); }
+    double f64() { return std::bit_cast<double>(u64()); }
+    std::string str() {
+        const std::uint32_t size = u32();
+        if (!ok_ || size > kMaxString || size > left()) {
+            ok_ = false;
+            return {};
+        }
+        std::string s(bytes_.substr(at_, size));
+        at_ += size;
+        return s;
+    }
+    std::optional<double> optF64() {
+        const bool has = u8() != 0;
+        const double v = f64();
+        return has ? std::optional<double>(v) : std::nullopt;
+    }
+    std::optional<std::string> optStr() {
+        const bool has = u8() != 0;
+        std::string v = str();
+        return has ? std::optional<std::string>(std::move(v)) : std::nullopt;
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+    bool ok_ = true;
+};
+
+void writeAction(Writer& w, const ReplayEvent& event) {
+    w.u8(static_cast<std::uint8_t>(event.action.index()));
+    std::visit(
+        [&](const auto& a) {
+            using A = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<A, KeyEvent>) {
+                w.str(a.key);
+                w.u8(a.down ? 1 : 0);
+            } else if constexpr (std::is_same_v<A, ClickEvent>) {
+                w.str(a.path);
+            } else if constexpr (std::is_same_v<A, PressEvent>) {
+                w.str(a.component);
+                w.str(a.method);
+                w.optStr(a.argument);
+            } else if constexpr (std::is_same_v<A, MessageEvent>) {
+                w.str(a.object);
+                w.str(a.method);
+                w.str(a.argument);
+            } else {
+                w.f64(a.x);
+                w.optF64(a.y);
+                w.f64(a.z);
+                w.optF64(a.yawDegrees);
+            }
+        },
+        event.action);
+}
+
+bool readAction(Reader& r, ReplayEvent& event) {
+    switch (r.u8()) {
+    case 0: {
+        KeyEvent key{r.str(), false};
+        key.down = r.u8() != 0;
+        event.action = key;
+        return true;
+    }
+    case 1:
+        event.action = ClickEvent{r.str()};
+        return true;
+    case 2: {
+        PressEvent press;
+        press.component = r.str();
+        press.method = r.str();
+        press.argument = r.optStr();
+        event.action = press;
+        return true;
+    }
+    case 3: {
+        MessageEvent message;
+        message.object = r.str();
+        message.method = r.str();
+        message.argument = r.str();
+        event.action = message;
+        return true;
+    }
+    case 4: {
+        TeleportEvent to;
+        to.x = r.f64();
+        to.y = r.optF64();
+        to.z = r.f64();
+        to.yawDegrees = r.optF64();
+        event.action = to;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void hashObject(Fnv& hash, const SceneObject& object) {
+    if (!object.activeInHierarchy()) {
+        return;
+    }
+    hash.add(object.name().data(), object.name().size());
+    const Vec3 p = object.transform().position();
+    const Quat q = object.transform().rotation();
+    const float pose[] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w};
+    hash.add(pose, sizeof pose);
+    for (const Transform* child : object.transform().children()) {
+        hashObject(hash, child->object());
+    }
+}
+
+} // namespace
+
+std::string encodeReplay(const Replay& replay) {
+    Writer w;
+    w.bytes() += kMagic;
+    w.u32(kFormat);
+    const ReplayHeader& h = replay.header;
+    w.str(h.version);
+    w.u32(static_cast<std::uint32_t>(h.level));
+    w.u8(h.freeMode ? 1 : 0);
+    w.u32(static_cast<std::uint32_t>(h.vehicle));
+    w.str(h.platform);
+    w.u64(h.seed);
+    w.str(h.hostReward);
+    w.u8(h.autopilot ? 1 : 0);
+    w.f64(h.seconds);
+    w.u32(static_cast<std::uint32_t>(replay.events.size()));
+    for (const ReplayEvent& event : replay.events) {
+        w.u64(static_cast<std::uint64_t>(event.frame));
+        writeAction(w, event);
+    }
+    w.u64(replay.finalHash);
+    Fnv sum;
+    sum.add(w.bytes().data(), w.bytes().size());
+    w.u64(sum.value());
+    return std::move(w.bytes());
+}
+
+ReplayLoad decodeReplay(const std::string& bytes) {
+    ReplayLoad load;
+    if (bytes.size() < kMagic.size() + 4 + 8 || bytes.compare(0, kMagic.size(), kMagic) != 0) {
+        load.error = "not a replay file";
+        return load;
+    }
+    Reader r(std::string_view(bytes).substr(kMagic.size()));
+    if (const std::uint32_t format = r.u32(); format != kFormat) {
+        load.error = "replay format " + std::to_string(format) + ", this build reads format " +
+                     std::to_string(kFormat);
+        return load;
+    }
+    Reader tail(std::string_view(bytes).substr(bytes.size() - 8));
+    Fnv sum;
+    sum.add(bytes.data(), bytes.size() - 8);
+    if (tail.u64() != sum.value()) {
+        load.error = "the replay file is damaged (its checksum does not match)";
+        return load;
+    }
+    Replay& replay = load.replay;
+    ReplayHeader& h = replay.header;
+    h.version = r.str();
+    h.level = static_cast<int>(r.u32());
+    h.freeMode = r.u8() != 0;
+    h.vehicle = static_cast<int>(r.u32());
+    h.platform = r.str();
+    h.seed = r.u64();
+    h.hostReward = r.str();
+    h.autopilot = r.u8() != 0;
+    h.seconds = r.f64();
+    // The header starts a run: only what the command line itself would accept.
+    const auto oneOf = [](const std::string& value, std::initializer_list<std::string_view> set) {
+        return std::find(set.begin(), set.end(), value) != set.end();
+    };
+    if (!r.ok() || h.level < 0 || h.level > kLevelCount || h.vehicle < 0 ||
+        !oneOf(h.platform, {"", "vivo", "mi", "oppo"}) ||
+        !oneOf(h.hostReward, {"ok", "fail", "none"}) || !std::isfinite(h.seconds) ||
+        h.seconds < 0.0) {
+        load.error = "the replay file is damaged (its header is not a run)";
+        return load;
+    }
+    const std::uint32_t count = r.u32();
+    // Every event takes more than nine bytes: a larger count is a damaged file.
+    if (count > r.left() / 9) {
+        load.error = "the replay file is damaged (it holds fewer events than it says)";
+        return load;
+    }
+    replay.events.resize(count);
+    std::int64_t previous = 0;
+    for (ReplayEvent& event : replay.events) {
+        event.frame = static_cast<std::int64_t>(r.u64());
+        if (event.frame < previous) {
+            load.error = "the replay file is damaged (its events are out of order)";
+            return load;
+        }
+        previous = event.frame;
+        if (!readAction(r, event)) {
+            load.error = "the replay file is damaged (an unknown event)";
+            return load;
+        }
+    }
+    replay.finalHash = r.u64();
+    r.u64(); // the checksum, compared above
+    if (!r.ok() || r.left() != 0) {
+        load.error = "the replay file is damaged (its length does not match)";
+    }
+    return load;
+}
+
+ReplayLoad loadReplay(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        ReplayLoad load;
+        load.error = "cannot read the replay file";
+        return load;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return decodeReplay(bytes.str());
+}
+
+std::string saveReplay(const std::filesystem::path& file, const Replay& replay) {
+    const std::filesystem::path temporary = file.string() + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        const std::string bytes = encodeReplay(replay);
+        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return "cannot write the replay file";
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, file, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        return "cannot write the replay file";
+    }
+    return {};
+}
+
+std::uint64_t stateHash(const Engine& engine) {
+    Fnv hash;
+    for (const SceneObject* root : engine.roots()) {
+        hashObject(hash, *root);
+    }
+    return hash.value();
+}
+
+} // namespace tw::app
