@@ -2,14 +2,13 @@
 
 #include "core/MConstants.h"
 #include "engine/core/Engine.h"
+#include "engine/serial/FileIo.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
-#include <system_error>
+#include <span>
 
 namespace tw::app {
 
@@ -19,6 +18,8 @@ constexpr std::string_view kMagic = "TWRP";
 constexpr std::uint32_t kFormat = 1;
 // A longer name than any key, path or message the game has is a damaged file.
 constexpr std::uint32_t kMaxString = 4096;
+// Far above an hour of driving; a larger file is not a replay.
+constexpr std::size_t kMaxReplayBytes = 64u << 20;
 
 // FNV-1a: the checksum of the file and the state hash.
 class Fnv {
@@ -295,35 +296,20 @@ ReplayLoad decodeReplay(const std::string& bytes) {
 }
 
 ReplayLoad loadReplay(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const auto bytes = serial::readFileBytes(file, kMaxReplayBytes);
+    if (!bytes) {
         ReplayLoad load;
-        load.error = "cannot read the replay file";
+        load.error = bytes.error();
         return load;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return decodeReplay(bytes.str());
+    return decodeReplay(std::string(bytes.value().begin(), bytes.value().end()));
 }
 
 std::string saveReplay(const std::filesystem::path& file, const Replay& replay) {
-    const std::filesystem::path temporary = file.string() + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        const std::string bytes = encodeReplay(replay);
-        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return "cannot write the replay file";
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return "cannot write the replay file";
-    }
-    return {};
+    const std::string bytes = encodeReplay(replay);
+    const serial::Status written = serial::writeFileAtomically(
+        file, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return written ? std::string() : written.error();
 }
 
 std::uint64_t stateHash(const Engine& engine) {

@@ -47,7 +47,7 @@ struct ReplayLoad {
 };
 ReplayLoad decodeReplay(const std::string& bytes);
 ReplayLoad loadReplay(const std::filesystem::path& file);
-// Writes next to the file first, so a failed write leaves no half file behind.
+// Replaces the file atomically: a failed write leaves no half file behind. Empty on success.
 std::string saveReplay(const std::filesystem::path& file, const Replay& replay);
 
 // The active objects' names and poses, in tree order, folded into one number: two runs that end
