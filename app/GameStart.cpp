@@ -1,14 +1,13 @@
 #include "app/GameStart.h"
 
+#include "app/GameTypes.h"
 #include "app/ResourceSearch.h"
 #include "core/MConstants.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/host/DesktopHost.h"
-#include "level/LevelTypes.h"
 #include "services/AdEmpty.h"
 #include "services/ProcessServices.h"
-#include "world/WorldTypes.h"
 
 #include <system_error>
 
@@ -22,8 +21,7 @@ std::unique_ptr<Engine> makeGameEngine(const GameSetup& setup, bool desktop, std
     }
     // The published game keeps its diagnostics to itself; --verbose shows them.
     Log::setEnabled(setup.verbose);
-    level::registerGameTypes();
-    world::registerWorldTypes();
+    app::registerGameTypes();
     EngineConfig config;
     config.dataFolder = resolveDataFolder(setup.dataDir);
     config.sceneFolder = resources.root / "scenes";

@@ -1,15 +1,14 @@
 #include "AllocCounter.h"
 #include "BenchRender.h"
 #include "BenchResources.h"
+#include "app/GameTypes.h"
 #include "core/MConstants.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/harness/TempFolder.h"
 #include "engine/ui/UiSystem.h"
 #include "level/LevelRun.h"
-#include "level/LevelTypes.h"
 #include "services/ProcessServices.h"
-#include "world/WorldTypes.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -23,8 +22,7 @@ namespace {
 // The game's types registered and its resource folder; empty, with the benchmark skipped,
 // where the scenes cannot be found.
 std::filesystem::path gameResources(benchmark::State& state) {
-    tw::level::registerGameTypes();
-    tw::world::registerWorldTypes();
+    tw::app::registerGameTypes();
     std::filesystem::path resources = tw::bench::resourceFolder();
     if (resources.empty()) {
         state.SkipWithError("no scenes folder: set TARNWHEEL_RESOURCE_DIR");

@@ -1,12 +1,6 @@
 #include "level/LevelTypes.h"
 
-#include "core/CoreTypes.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UiTypes.h"
-#include "kits/KitTypes.h"
 #include "level/Autopilot.h"
 #include "level/ButtonClicks.h"
 #include "level/CheckPoint.h"
@@ -28,10 +22,6 @@
 #include "level/ReadyToGO.h"
 #include "level/Timer.h"
 #include "level/VehicleRescue.h"
-#include "menus/MenuTypes.h"
-#include "services/ServicesTypes.h"
-
-#include <mutex>
 
 namespace tw::level {
 
@@ -41,21 +31,6 @@ void registerLevelTypes() {
                   GameOverMenuManager, HudMenuManager, Level, LevelRoute, LevelTerrain,
                   LevelsManager, Loading, PauseKey, PauseMenuManager, PlayerVehicleManager,
                   ReadyToGO, RouteAnchor, Timer, VehicleRescue>();
-}
-
-void registerGameTypes() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        ui::registerUiTypes();
-        audio::registerAudioTypes();
-        render::registerRenderTypes();
-        registerPhysicsTypes();
-        kits::registerKitTypes();
-        registerCoreTypes();
-        registerServicesTypes();
-        registerLevelTypes();
-        menus::registerMenuTypes();
-    });
 }
 
 } // namespace tw::level

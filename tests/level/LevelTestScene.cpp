@@ -1,16 +1,15 @@
 #include "LevelTestScene.h"
 
+#include "app/GameTypes.h"
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
 #include "engine/analytics/Analytics.h"
 #include "kits/vehicle/CarController.h"
-#include "level/LevelTypes.h"
 #include "level/PlayerVehicleManager.h"
 #include "level/ReadyToGO.h"
 #include "menus/MainMenuManager.h"
 #include "services/AnalyticsScript.h"
 #include "services/ProcessServices.h"
-#include "world/WorldTypes.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -229,8 +228,7 @@ std::string ruleSceneJson(const std::vector<TestLevel>& levels) {
 RuleScene::RuleScene(const std::vector<TestLevel>& levels, const Prepare& prepare, bool withSave,
                      std::uint64_t seed)
     : levels_(levels) {
-    level::registerGameTypes();
-    world::registerWorldTypes();
+    app::registerGameTypes();
     HarnessOptions options;
     options.seed = seed;
     harness_ = std::make_unique<Harness>(options);
@@ -253,8 +251,7 @@ RuleScene::RuleScene(const std::vector<TestLevel>& levels, const Prepare& prepar
 }
 
 GameScene::GameScene(int level, bool freeMode, std::uint64_t seed) {
-    level::registerGameTypes();
-    world::registerWorldTypes();
+    app::registerGameTypes();
     resetGameState();
     HarnessOptions options;
     options.sceneFolder = TARNWHEEL_SOURCE_DIR "/scenes";

@@ -1,18 +1,17 @@
 #include "MenuScene.h"
 
 #include "app/ButtonPress.h"
+#include "app/GameTypes.h"
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
 #include "core/RecordCodec.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/ui/Text.h"
-#include "level/LevelTypes.h"
 #include "menus/MainMenuManager.h"
 #include "menus/OutOfCashMenu.h"
 #include "services/AdEmpty.h"
 #include "services/AdsManager.h"
 #include "services/ProcessServices.h"
-#include "world/WorldTypes.h"
 
 #include <fstream>
 #include <iterator>
@@ -42,8 +41,7 @@ void resetProcessState() {
 } // namespace
 
 MenuScene::MenuScene() : h(gameResources()) {
-    level::registerGameTypes();
-    world::registerWorldTypes();
+    app::registerGameTypes();
     resetProcessState();
     DesktopHostSettings quiet;
     quiet.reward = HostReward::None;

@@ -1,13 +1,12 @@
 #include "HazardScene.h"
 
+#include "app/GameTypes.h"
 #include "core/MConstants.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeColliders.h"
 #include "kits/vehicle/CarController.h"
 #include "level/HudMenuManager.h"
-#include "level/LevelTypes.h"
 #include "world/ExplosionController.h"
-#include "world/WorldTypes.h"
 
 #include <vector>
 
@@ -25,8 +24,7 @@ void resetState() {
 } // namespace
 
 HazardScene::HazardScene() {
-    level::registerGameTypes();
-    world::registerWorldTypes();
+    app::registerGameTypes();
     resetState();
     SceneObject& ground = h.create("Ground");
     ground.setTag("Land");

@@ -1,10 +1,9 @@
 #include "MissionScene.h"
 
+#include "app/GameTypes.h"
 #include "core/MConstants.h"
 #include "engine/ui/Image.h"
 #include "level/HudMenuManager.h"
-#include "level/LevelTypes.h"
-#include "world/WorldTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -122,8 +121,7 @@ std::string sceneJson(const MissionLevel& level) {
 } // namespace
 
 MissionScene::MissionScene(const MissionLevel& level) {
-    level::registerGameTypes();
-    world::registerWorldTypes();
+    app::registerGameTypes();
     MConstants::CurrentLevelNumber = 1;
     MConstants::CurrentGameMode =
         level.levelMode ? MConstants::GAME_MODES::LEVEL : MConstants::GAME_MODES::FREE;

@@ -1,8 +1,7 @@
 #include "WorldScene.h"
 
+#include "app/GameTypes.h"
 #include "core/PlayerDataController.h"
-#include "level/LevelTypes.h"
-#include "world/WorldTypes.h"
 
 #include <sstream>
 
@@ -15,8 +14,7 @@ std::string at(const Vec3& position) {
 }
 
 WorldScene::WorldScene(const std::string& objects, WorldSetup setup) {
-    level::registerGameTypes();
-    world::registerWorldTypes();
+    app::registerGameTypes();
     harness_ = std::make_unique<Harness>();
     if (setup.save) {
         harness_->create("Save").addComponent<PlayerDataController>();

@@ -1,5 +1,6 @@
 #include "engine/ui/Font.h"
 
+#include "engine/harness/TempFolder.h"
 #include "engine/ui/FontFinder.h"
 #include "engine/ui/Utf8.h"
 
@@ -82,12 +83,12 @@ TEST(Font, SpaceAdvancesWithoutInk) {
 }
 
 TEST(Font, OpenReportsFilesThatAreNoFont) {
-    const auto path = std::filesystem::temp_directory_path() / "tarnwheel-not-a-font.ttf";
+    const tw::TempFolder folder;
+    const auto path = folder.path() / "not-a-font.ttf";
     std::ofstream(path) << "this is not a font";
     std::string error;
     EXPECT_EQ(Font::open(FontFile{path, 0}, 20, error), nullptr);
     EXPECT_NE(error.find("cannot open font"), std::string::npos) << error;
-    std::filesystem::remove(path);
 }
 
 TEST(Font, OpenRefusesSizesOutOfRange) {

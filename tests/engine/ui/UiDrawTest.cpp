@@ -1,5 +1,6 @@
 #include "UiProbe.h"
 #include "engine/core/Engine.h"
+#include "engine/harness/TempFolder.h"
 #include "engine/ui/UiSystem.h"
 
 #include <cmath>
@@ -7,7 +8,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
-#include <unistd.h>
 
 namespace {
 
@@ -119,16 +119,13 @@ TEST(UiDrawList, AWiderWindowKeepsCornerAnchorsOnTheCorners) {
 class PictureTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ =
-            std::filesystem::temp_directory_path() / ("tarnwheel-ui-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_ / "ui");
         const unsigned char pixels[] = {255, 0, 0, 255, 0, 255, 0, 128};
         ASSERT_TRUE(stbi_write_png((folder_ / "ui" / "two.png").c_str(), 2, 1, 4, pixels, 8));
         std::ofstream(folder_ / "ui" / "broken.png") << "not a png";
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path folder_;
+    tw::TempFolder temp_;
+    const std::filesystem::path folder_ = temp_.path();
 };
 
 TEST_F(PictureTest, AnImageDrawsItsPictureDecodedOnce) {
