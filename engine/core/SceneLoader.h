@@ -26,7 +26,8 @@ struct StagedScene {
     std::vector<std::vector<std::unique_ptr<SceneObject>>> trees;
 };
 
-// Reads scene data (the format is in SCENES.md). The only place that knows JSON.
+// Reads scene data (the format is in SCENES.md); the only part of the engine core that knows
+// JSON.
 class SceneLoader {
 public:
     static Status readSceneList(const std::filesystem::path& file, std::vector<std::string>& names);

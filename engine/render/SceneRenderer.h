@@ -18,7 +18,7 @@
 namespace tw {
 class Engine;
 class Terrain;
-}
+} // namespace tw
 
 namespace tw::render {
 
