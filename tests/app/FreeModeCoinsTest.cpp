@@ -1,12 +1,11 @@
+#include "app/GameTypes.h"
 #include "app/HeadlessRun.h"
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
 #include "engine/harness/Harness.h"
 #include "engine/harness/TempFolder.h"
-#include "level/LevelTypes.h"
 #include "services/ProcessServices.h"
 #include "world/CoinCollector.h"
-#include "world/WorldTypes.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -18,8 +17,7 @@ namespace {
 
 // Where the terrain puts the coins of level 1's start, as the game's free mode shows them.
 std::vector<Vec3> levelOneCoins() {
-    level::registerGameTypes();
-    world::registerWorldTypes();
+    app::registerGameTypes();
     HarnessOptions options;
     options.sceneFolder = TARNWHEEL_SOURCE_DIR "/scenes";
     options.assetFolder = TARNWHEEL_SOURCE_DIR "/assets";

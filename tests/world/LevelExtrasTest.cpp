@@ -1,4 +1,5 @@
 #include "WorldScene.h"
+#include "app/GameTypes.h"
 #include "core/MConstants.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
@@ -6,7 +7,6 @@
 #include "engine/render/RenderSettings.h"
 #include "kits/vehicle/CarController.h"
 #include "level/LevelTerrain.h"
-#include "level/LevelTypes.h"
 #include "level/PlayerVehicleManager.h"
 #include "services/ProcessServices.h"
 #include "world/CustomSkidMarks.h"
@@ -18,7 +18,6 @@
 #include "world/SmokeIntanition.h"
 #include "world/VehicleSwitcher.h"
 #include "world/WaterWheel.h"
-#include "world/WorldTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +28,7 @@ namespace {
 class LevelExtrasTest : public testing::Test {
 protected:
     void load(int n) {
-        level::registerGameTypes();
-        world::registerWorldTypes();
+        app::registerGameTypes();
         HarnessOptions options;
         options.sceneFolder = TARNWHEEL_SOURCE_DIR "/scenes";
         options.assetFolder = TARNWHEEL_SOURCE_DIR "/assets";
