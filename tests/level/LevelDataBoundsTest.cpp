@@ -1,5 +1,5 @@
+#include "app/GameTypes.h"
 #include "engine/harness/Harness.h"
-#include "level/LevelTypes.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -24,7 +24,7 @@ class LevelDataBounds : public testing::TestWithParam<BadData> {};
 // Values that would make terrain building loop for ever or take all the memory there is are
 // refused by the loader, naming the file, the object and the field.
 TEST_P(LevelDataBounds, AreLoaderErrorsNamingTheField) {
-    level::registerGameTypes();
+    app::registerGameTypes();
     Harness h;
     h.writeScene("Bad",
                  std::string(R"({"objects": [{"name": "Ground", "components": [{"type": ")") +
