@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "kits/vehicle/AIDriver.h"
 #include "kits/vehicle/CarController.h"
+#include "level/HudMenuManager.h"
+#include "level/LauncherView.h"
 #include "level/Level.h"
 #include "level/LevelRoute.h"
 #include "level/LevelTerrain.h"
@@ -32,7 +34,8 @@ bool levelWaitsForPickUp() {
 void Autopilot::describe(TypeBuilder<Autopilot>& t) {
     t.field("maxWaitSeconds", &Autopilot::maxWaitSeconds)
         .field("stuckSeconds", &Autopilot::stuckSeconds)
-        .field("overturnedSeconds", &Autopilot::overturnedSeconds);
+        .field("overturnedSeconds", &Autopilot::overturnedSeconds)
+        .field("fireEverySeconds", &Autopilot::fireEverySeconds);
 }
 
 const LevelRoute* Autopilot::route() const {
@@ -53,6 +56,14 @@ void Autopilot::update() {
     kits::CarController* car = vehicles != nullptr ? vehicles->playerVehicle() : nullptr;
     if (car != nullptr && car != car_.get()) {
         attach(*car);
+    }
+    sinceFired_ += time().deltaTime();
+    const auto* launcher = dynamic_cast<const LauncherView*>(HudMenuManager::missileLauncher.get());
+    HudMenuManager* hud = HudMenuManager::instance.get();
+    if (launcher != nullptr && hud != nullptr && launcher->hasTarget() && !MConstants::isGameOver &&
+        sinceFired_ >= fireEverySeconds) {
+        hud->shootMissile();
+        sinceFired_ = 0.0f;
     }
 }
 

@@ -27,6 +27,9 @@ public:
     // Seconds without progress along the route, or lying over, before a reset.
     float stuckSeconds = 12.0f;
     float overturnedSeconds = 3.0f;
+    // On a vehicle with a missile launcher: the fire button is pressed whenever an enemy is in
+    // its sights, at most this often.
+    float fireEverySeconds = 1.5f;
 
     // The route being driven; null before the vehicle has been found.
     const LevelRoute* route() const;
@@ -57,6 +60,7 @@ private:
     float sinceProgress_ = 0.0f;
     float overturned_ = 0.0f;
     int resets_ = 0;
+    float sinceFired_ = 0.0f;
 };
 
 } // namespace tw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "level/LauncherView.h"
 #include "world/rules/HazardRules.h"
 
 #include <cstdint>
@@ -28,7 +29,7 @@ protected:
 // The launcher on the player's vehicle: every physics step it sweeps ahead of `RayPoint` for the
 // first enemy vehicle, and Fire (the HUD's missile button, the key M) launches a missile from
 // the pool at it, or straight along the barrel without one.
-class MissileShoot : public Component {
+class MissileShoot : public Component, public LauncherView {
     TW_COMPONENT(MissileShoot)
 public:
     static void describe(TypeBuilder<MissileShoot>& t);
@@ -45,6 +46,7 @@ public:
     std::uint32_t hitMask = 0xffffffffu;
 
     void Fire();
+    bool hasTarget() const override { return static_cast<bool>(Target); }
 
     static constexpr float kSweepRadius = 6.0f;
     // The aim is this far above the target's origin.
