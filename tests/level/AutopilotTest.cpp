@@ -76,6 +76,26 @@ TEST_F(AutopilotTest, WaitsAtThePickUpStopUntilThePassengersAreAboard) {
     EXPECT_TRUE(level::readRunResult(engine).won);
 }
 
+TEST_F(AutopilotTest, OnATankLevelItFiresWhenAnEnemyIsInItsSights) {
+    test::GameScene scene(3);
+    ASSERT_TRUE(scene.loaded());
+    ASSERT_TRUE(level::enableAutopilot(scene.engine()));
+    int shots = 0;
+    bool flying = false;
+    scene.harness().runUntil(
+        [&] {
+            bool now = false;
+            for (const SceneObject* root : scene.engine().roots()) {
+                now |= root->name() == "Missile" && root->activeSelf();
+            }
+            shots += now && !flying ? 1 : 0;
+            flying = now;
+            return shots >= 2;
+        },
+        80.0);
+    EXPECT_GE(shots, 2);
+}
+
 TEST_F(AutopilotTest, WithoutItAStartedRunOnlyStands) {
     test::GameScene scene(1);
     ASSERT_TRUE(scene.loaded());
