@@ -1,10 +1,10 @@
-#include "AllocCounter.h"
 #include "BenchRender.h"
 #include "BenchResources.h"
 #include "app/GameTypes.h"
 #include "core/MConstants.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/harness/AllocCounter.h"
 #include "engine/harness/TempFolder.h"
 #include "engine/ui/UiSystem.h"
 #include "level/LevelRun.h"
@@ -65,6 +65,12 @@ void BM_AutopilotRun_Level1(benchmark::State& state) {
     tw::Log::setEnabled(false);
     double gameSeconds = 0.0;
     bool won = true;
+    // Heap allocations in the frames of steady play: after the first twenty seconds (the
+    // countdown, first sounds and first brake lights make their objects once), before the
+    // result screen.
+    constexpr int kWarmUpFrames = 1000;
+    std::uint64_t steadyAllocations = 0;
+    std::int64_t steadyFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         tw::TempFolder data;
@@ -78,9 +84,16 @@ void BM_AutopilotRun_Level1(benchmark::State& state) {
         }
         const double before = engine->time().time();
         // Ten minutes of game time at most, in case a change leaves the level unfinished.
-        for (int frame = 0; frame < 30000 && !tw::level::readRunResult(*engine).resultShown;
-             ++frame) {
+        for (int frame = 0; frame < 30000; ++frame) {
+            const std::uint64_t allocationsBefore = tw::allocationCount();
             engine->frame(0.02f);
+            if (tw::level::readRunResult(*engine).resultShown) {
+                break; // the result screen is built once, not steady play
+            }
+            if (frame >= kWarmUpFrames) {
+                steadyAllocations += tw::allocationCount() - allocationsBefore;
+                ++steadyFrames;
+            }
         }
         const tw::level::RunResult result = tw::level::readRunResult(*engine);
         won = won && result.resultShown && result.won;
@@ -96,6 +109,9 @@ void BM_AutopilotRun_Level1(benchmark::State& state) {
     }
     state.counters["game_s_per_wall_s"] =
         benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(steadyAllocations) /
+        static_cast<double>(std::max<std::int64_t>(steadyFrames, 1));
 }
 BENCHMARK(BM_AutopilotRun_Level1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -151,13 +167,13 @@ void BM_MissileBarrage_Level(benchmark::State& state) {
     for (int frame = 0; frame < 1500; ++frame) {
         engine->frame(0.02f);
     }
-    const std::uint64_t before = tw::bench::allocationCount();
+    const std::uint64_t before = tw::allocationCount();
     std::int64_t frames = 0;
     for (auto _ : state) {
         engine->frame(0.02f);
         ++frames;
     }
-    const std::uint64_t allocations = tw::bench::allocationCount() - before;
+    const std::uint64_t allocations = tw::allocationCount() - before;
     tw::Log::setEnabled(true);
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(std::max<std::int64_t>(frames, 1));

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <vector>
+#include <span>
 
 namespace tw::level {
 
@@ -50,7 +50,8 @@ std::string formatNumber(double value, std::string_view pattern) {
 }
 
 std::string formatComposite(std::string_view format, std::initializer_list<double> args) {
-    const std::vector<double> values(args);
+    // Read in place: the clock formats its text without touching the heap.
+    const std::span<const double> values(args.begin(), args.size());
     std::string out;
     for (std::size_t i = 0; i < format.size(); ++i) {
         const char c = format[i];

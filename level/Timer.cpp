@@ -8,6 +8,8 @@
 #include "level/LevelsManager.h"
 #include "level/TimeText.h"
 
+#include <cmath>
+
 namespace tw {
 
 namespace {
@@ -85,9 +87,19 @@ int Timer::getStars() const {
 }
 
 void Timer::show() {
-    if (ui::Text* label = timerLabel.get()) {
-        label->setText(level::clockText(tempTime));
+    ui::Text* label = timerLabel.get();
+    if (label == nullptr) {
+        return;
     }
+    // Formatting makes a string: only when the whole second shown changes, or the label was
+    // given another text meanwhile.
+    const float second = std::trunc(tempTime);
+    if (second == shownSecond_ && label->text == shown_) {
+        return;
+    }
+    shownSecond_ = second;
+    shown_ = level::clockText(tempTime);
+    label->text = shown_;
 }
 
 } // namespace tw

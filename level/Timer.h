@@ -2,6 +2,9 @@
 
 #include "engine/core/Component.h"
 
+#include <limits>
+#include <string>
+
 namespace tw {
 
 namespace ui {
@@ -35,6 +38,9 @@ protected:
 
 private:
     void show();
+
+    float shownSecond_ = std::numeric_limits<float>::quiet_NaN(); // nothing shown yet
+    std::string shown_;
 };
 
 } // namespace tw

@@ -336,8 +336,20 @@ void Engine::collect(SceneObject& object, std::vector<SceneObject*>& out) const 
 }
 
 void Engine::activationChanged(SceneObject& root) {
-    std::vector<SceneObject*> changed;
+    if (activationDepth_ == activationLists_.size()) {
+        activationLists_.emplace_back(); // a deque: the lists of the outer changes stay put
+    }
+    std::vector<SceneObject*>& changed = activationLists_[activationDepth_];
+    changed.clear();
     settle(root, changed);
+    // Counted back down even when a hook throws.
+    struct Nested {
+        std::size_t& depth;
+        explicit Nested(std::size_t& d) : depth(++d) {}
+        ~Nested() { --depth; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+    } nested(activationDepth_);
     runActivation(changed);
 }
 

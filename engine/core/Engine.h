@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -178,6 +179,10 @@ private:
     std::vector<Handle<SceneObject>> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;
     std::vector<Handle<Component>> startQueue_;
+    // The objects an activation change reached, one list per nested change (a hook may switch
+    // others on or off in turn), kept from call to call so that switching allocates nothing.
+    std::deque<std::vector<SceneObject*>> activationLists_;
+    std::size_t activationDepth_ = 0;
     HookList fixedUpdates_{HookList::FixedUpdate};
     HookList updates_{HookList::Update};
     HookList lateUpdates_{HookList::LateUpdate};

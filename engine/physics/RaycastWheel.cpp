@@ -138,8 +138,9 @@ void RaycastWheel::solve(PhysicsWorld& world, PhysicsBody& body, float dt) {
         body.useGravity() ? world.bullet().getGravity() * dt : btVector3(0, 0, 0);
     const btVector3 com = rb.getCenterOfMassPosition();
 
-    std::vector<Solve> solves;
-    solves.reserve(body.wheels().size());
+    // Kept from step to step so that a steady frame makes nothing on the heap.
+    static thread_local std::vector<Solve> solves;
+    solves.clear();
     for (RaycastWheel* w : body.wheels()) {
         w->castSuspension(world);
         const WheelSettings& s = w->m_settings;

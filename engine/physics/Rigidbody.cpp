@@ -18,8 +18,11 @@ void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {
 
 Rigidbody* Rigidbody::nearest(const SceneObject& object) {
     for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
-        for (Rigidbody* body : t->object().getComponents<Rigidbody>()) {
-            if (body->body_ != nullptr && body->isActiveAndEnabled()) {
+        const SceneObject& on = t->object();
+        for (std::size_t i = 0; i < on.componentCount(); ++i) {
+            // Destroyed components are never active and enabled.
+            auto* body = dynamic_cast<Rigidbody*>(&on.component(i));
+            if (body != nullptr && body->body_ != nullptr && body->isActiveAndEnabled()) {
                 return body;
             }
         }

@@ -83,27 +83,27 @@ void CarController::onDisable() {
 bool CarController::ensureDynamics() {
     Rigidbody* rb = rigidbody();
     PhysicsBody* body = rb != nullptr ? rb->physicsBody() : nullptr;
-    std::vector<RaycastWheel*> current;
-    current.reserve(wheels.size());
-    for (const CarWheel& w : wheels) {
-        current.push_back(w.collider ? w.collider->physicsWheel() : nullptr);
-    }
     if (body == nullptr) {
         dynamics_.reset();
         return false;
     }
-    if (dynamics_ != nullptr && body == builtFor_ && current == builtWheels_) {
+    const auto wheelOf = [](const CarWheel& w) {
+        return w.collider ? w.collider->physicsWheel() : nullptr;
+    };
+    if (dynamics_ != nullptr && body == builtFor_ &&
+        std::ranges::equal(wheels, builtWheels_, {}, wheelOf)) {
         return true;
     }
     // The body or a wheel was made again (the vehicle was switched off and on): start afresh.
     rb->setCenterOfMass(tuning.centreOfMass);
     std::vector<VehicleWheel> driven;
-    for (std::size_t i = 0; i < wheels.size(); ++i) {
-        driven.push_back({current[i], wheels[i].steer, wheels[i].power, wheels[i].handbrake});
+    builtWheels_.clear();
+    for (const CarWheel& w : wheels) {
+        driven.push_back({wheelOf(w), w.steer, w.power, w.handbrake});
+        builtWheels_.push_back(wheelOf(w));
     }
     dynamics_ = std::make_unique<VehicleDynamics>(*body, std::move(driven), tuning);
     builtFor_ = body;
-    builtWheels_ = std::move(current);
     return true;
 }
 

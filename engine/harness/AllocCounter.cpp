@@ -1,4 +1,4 @@
-#include "AllocCounter.h"
+#include "engine/harness/AllocCounter.h"
 
 #include <atomic>
 #include <cstddef>
@@ -23,13 +23,13 @@ void* allocate(std::size_t size, std::align_val_t alignment) {
 
 } // namespace
 
-namespace tw::bench {
+namespace tw {
 
 std::uint64_t allocationCount() {
     return allocations.load(std::memory_order_relaxed);
 }
 
-} // namespace tw::bench
+} // namespace tw
 
 // Every form of the global operator new and delete, so that each allocation is counted once and
 // every pointer goes back to the function that made it.
