@@ -1,8 +1,8 @@
 #include "app/Cli.h"
 
 #include "app/HeadlessRun.h"
-#include "app/InspectCommand.h"
 #include "app/PlayCommand.h"
+#include "app/SceneListCommand.h"
 #include "app/ScreenshotCommand.h"
 #include "core/SaveTool.h"
 
@@ -292,7 +292,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return kExitOk;
     }
     if (inspectCmd->parsed()) {
-        InspectCommand command;
+        SceneListCommand command;
         command.setup = gameSetup(inspect.dataDir, inspect.level, inspect.mode, "", 1);
         command.seconds = inspect.seconds;
         return runInspect(command, out, err);

@@ -1,6 +1,7 @@
 #include "app/Cli.h"
 
 #include "engine/harness/TempFolder.h"
+#include "tests/app/CliRun.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -13,23 +14,8 @@
 
 namespace {
 
-struct CliResult {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-CliResult runWith(std::vector<std::string> args) {
-    args.insert(args.begin(), "tarnwheel");
-    std::vector<const char*> argv;
-    for (const auto& a : args) {
-        argv.push_back(a.c_str());
-    }
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = tw::app::runCli(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {code, out.str(), err.str()};
-}
+using tw::test::CliResult;
+using tw::test::runWith;
 
 int lineCount(const std::string& text) {
     int lines = 0;

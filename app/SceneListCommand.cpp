@@ -1,4 +1,4 @@
-#include "app/InspectCommand.h"
+#include "app/SceneListCommand.h"
 
 #include "app/Cli.h"
 #include "level/LevelRun.h"
@@ -39,7 +39,7 @@ void print(const SceneObject& object, std::ostream& out) {
 
 } // namespace
 
-int runInspect(const InspectCommand& command, std::ostream& out, std::ostream& err) {
+int runInspect(const SceneListCommand& command, std::ostream& out, std::ostream& err) {
     std::string error;
     const auto engine = makeGameEngine(command.setup, false, error);
     if (engine == nullptr) {
