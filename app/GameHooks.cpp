@@ -43,6 +43,7 @@ GameHooks gameHooks() {
         const PlayerDataController* controller = PlayerDataController::Instance.get();
         return controller != nullptr ? controller->playerData.selectedVehicleNumber() : 0;
     };
+    hooks.vehicleTuning = level::playerVehicleTuning;
     return hooks;
 }
 

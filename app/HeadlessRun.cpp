@@ -85,7 +85,8 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
                              options.setup.seed,
                              options.setup.hostReward,
                              options.autopilot,
-                             options.seconds.value_or(0.0)};
+                             options.seconds.value_or(0.0),
+                             0};
     }
     std::optional<ScriptPlayer> player;
     if (script) {
@@ -123,6 +124,7 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
     // The last result screen seen: a script may go on past it, back into the menus.
     std::optional<SeenResult> seen;
     bool resultBefore = false;
+    bool tuningSeen = false;
     while (!engine->quitRequested()) {
         if (player) {
             if (const std::string error = player->playDue(); !error.empty()) {
@@ -142,6 +144,22 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
             }
         }
         engine->frame(step);
+        // The vehicle's tuning is compared as soon as it is there: a vehicle that drives
+        // otherwise would only end somewhere else.
+        if (!tuningSeen && has(hooks.vehicleTuning)) {
+            if (const auto tuning = hooks.vehicleTuning(*engine)) {
+                tuningSeen = true;
+                if (recording) {
+                    recording->header.vehicleTuning = *tuning;
+                }
+                if (options.replay && options.replay->header.vehicleTuning != *tuning) {
+                    err << "tarnwheel: the replay's vehicle was tuned otherwise (tuning "
+                        << hex(options.replay->header.vehicleTuning) << ", this build's "
+                        << hex(*tuning) << "), so its run would not play the same\n";
+                    return kExitFailure;
+                }
+            }
+        }
         const bool firstFrame = engine->time().frameCount() == 1;
         if (firstFrame && !options.autopilot && has(hooks.pressStart)) {
             hooks.pressStart(*engine);

@@ -53,6 +53,8 @@ struct GameHooks {
     std::function<std::optional<RecordSummary>(Engine&)> record;
     // The vehicle the record selects (1 and up), for the replay's header.
     std::function<int(Engine&)> selectedVehicle;
+    // The player's vehicle's tuning fingerprint, once the scene has a player vehicle.
+    std::function<std::optional<std::uint64_t>(Engine&)> vehicleTuning;
 };
 
 // The game's own hooks.

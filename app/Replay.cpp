@@ -15,7 +15,7 @@ namespace tw::app {
 namespace {
 
 constexpr std::string_view kMagic = "TWRP";
-constexpr std::uint32_t kFormat = 1;
+constexpr std::uint32_t kFormat = 2;
 // A longer name than any key, path or message the game has is a damaged file.
 constexpr std::uint32_t kMaxString = 4096;
 // Far above an hour of driving; a larger file is not a replay.
@@ -214,6 +214,7 @@ std::string encodeReplay(const Replay& replay) {
     w.str(h.hostReward);
     w.u8(h.autopilot ? 1 : 0);
     w.f64(h.seconds);
+    w.u64(h.vehicleTuning);
     w.u32(static_cast<std::uint32_t>(replay.events.size()));
     for (const ReplayEvent& event : replay.events) {
         w.u64(static_cast<std::uint64_t>(event.frame));
@@ -256,6 +257,7 @@ ReplayLoad decodeReplay(const std::string& bytes) {
     h.hostReward = r.str();
     h.autopilot = r.u8() != 0;
     h.seconds = r.f64();
+    h.vehicleTuning = r.u64();
     // The header starts a run: only what the command line itself would accept.
     const auto oneOf = [](const std::string& value, std::initializer_list<std::string_view> set) {
         return std::find(set.begin(), set.end(), value) != set.end();

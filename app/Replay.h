@@ -24,6 +24,9 @@ struct ReplayHeader {
     std::string hostReward = "ok";
     bool autopilot = false;
     double seconds = 0.0; // the run's --seconds; 0 ran until the result
+    // The player's vehicle's tuning when it first appeared (level::playerVehicleTuning); 0 when
+    // the run never had one.
+    std::uint64_t vehicleTuning = 0;
 };
 
 // One input fed to the engine, before the physics step numbered `frame` (0 is the first).

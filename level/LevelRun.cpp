@@ -10,6 +10,7 @@
 #include "level/PlayerVehicleManager.h"
 #include "level/ReadyToGO.h"
 
+#include <bit>
 #include <cmath>
 
 namespace tw::level {
@@ -92,6 +93,18 @@ bool teleportPlayer(Engine& engine, const Vec3& position, bool onGround,
     const Vec3 forward = vehicle->transform().forward();
     const float yaw = yawDegrees.value_or(glm::degrees(std::atan2(forward.x, forward.z)));
     return vehicles->placeVehicle(at, quatFromEuler(Vec3(0.0f, yaw, 0.0f)));
+}
+
+std::optional<std::uint64_t> playerVehicleTuning(Engine&) {
+    const PlayerVehicleManager* vehicles = PlayerVehicleManager::instance.get();
+    const kits::CarController* vehicle = vehicles != nullptr ? vehicles->playerVehicle() : nullptr;
+    if (vehicle == nullptr) {
+        return std::nullopt;
+    }
+    const Rigidbody* body = vehicle->rigidbody();
+    const float mass = body != nullptr ? body->mass() : 0.0f;
+    return kits::tuningFingerprint(vehicle->tuning) ^
+           (std::uint64_t{std::bit_cast<std::uint32_t>(mass)} * 0x9e3779b97f4a7c15ULL);
 }
 
 double distanceTravelled(Engine& engine) {

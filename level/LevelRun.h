@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,10 @@ RunResult readRunResult(Engine& engine);
 // no ground below the point.
 bool teleportPlayer(Engine& engine, const Vec3& position, bool onGround,
                     std::optional<float> yawDegrees);
+
+// The player's vehicle's tuning and mass folded into one number (kits::tuningFingerprint);
+// nothing while the scene has no player vehicle.
+std::optional<std::uint64_t> playerVehicleTuning(Engine& engine);
 
 // Metres the player's vehicle has travelled since the level scene loaded, resets left out.
 double distanceTravelled(Engine& engine);

@@ -3,6 +3,8 @@
 #include "engine/core/Math.h"
 #include "kits/vehicle/Drivetrain.h"
 
+#include <cstdint>
+
 namespace tw {
 template <class S> class StructFields;
 }
@@ -33,5 +35,9 @@ struct VehicleTuning {
 
     static void describe(StructFields<VehicleTuning>& f);
 };
+
+// Every value of the tuning folded into one number: a vehicle whose number differs drives
+// differently, so a recorded run of it would not play the same.
+std::uint64_t tuningFingerprint(const VehicleTuning& tuning);
 
 } // namespace tw::kits

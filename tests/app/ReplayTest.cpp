@@ -1,98 +1,120 @@
 #include "app/Replay.h"
 
-#include "app/Cli.h"
-#include "engine/harness/TempFolder.h"
-#include "tests/app/CliRun.h"
+#include "tests/app/RecordedRun.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <vector>
+#include <variant>
 
 namespace {
 
 using tw::test::CliResult;
+using tw::test::hashText;
+using tw::test::jsonLines;
+using tw::test::RecordedRun;
 using tw::test::runWith;
-
-std::vector<nlohmann::json> jsonLines(const std::string& text) {
-    std::vector<nlohmann::json> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(nlohmann::json::parse(line));
-    }
-    return lines;
-}
 
 void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-class LevelReplay : public testing::Test {
-protected:
-    std::string path(const std::string& name) const { return (folder_.path() / name).string(); }
-
-    // Records a run of level 1 with `extra` arguments, then replays it into a fresh data folder.
-    void recordAndReplay(const std::vector<std::string>& extra) {
-        std::vector<std::string> args = {"run",      "--headless", "--level",    "1",
-                                         "--seed",   "7",          "--data-dir", path("recorded"),
-                                         "--record", path("r.bin")};
-        args.insert(args.end(), extra.begin(), extra.end());
-        recorded_ = runWith(args);
-        ASSERT_EQ(recorded_.code, 0) << recorded_.err;
-        replayed_ = runWith({"replay", path("r.bin"), "--headless", "--data-dir", path("again")});
-    }
-
-    // The replay's report line and state-hash line, against the recorded run's line.
-    void expectTheSameRun() const {
-        ASSERT_EQ(replayed_.code, 0) << replayed_.err;
-        auto original = jsonLines(recorded_.out);
-        auto again = jsonLines(replayed_.out);
-        ASSERT_EQ(original.size(), 1u) << recorded_.out;
-        ASSERT_EQ(again.size(), 2u) << replayed_.out;
-        original[0].erase("wall_seconds");
-        again[0].erase("wall_seconds");
-        EXPECT_EQ(again[0], original[0]);
-        const auto load = tw::app::loadReplay(path("r.bin"));
-        ASSERT_TRUE(load.error.empty()) << load.error;
-        char hex[17];
-        std::snprintf(hex, sizeof hex, "%016llx",
-                      static_cast<unsigned long long>(load.replay.finalHash));
-        EXPECT_EQ(again[1]["state_hash"], hex);
-    }
-
-    tw::TempFolder folder_;
-    CliResult recorded_;
-    CliResult replayed_;
-};
+class LevelReplay : public testing::Test, protected RecordedRun {};
 
 TEST_F(LevelReplay, TheAutopilotsRunOfLevelOnePlaysAgainToTheSameLineAndHash) {
-    recordAndReplay({"--autopilot", "--until-result"});
+    recordAndReplay(1, {"--autopilot", "--until-result"});
     expectTheSameRun();
-    EXPECT_EQ(jsonLines(recorded_.out)[0]["outcome"], "won") << recorded_.out;
+    EXPECT_EQ(jsonLines(recorded.out)[0]["outcome"], "won") << recorded.out;
     EXPECT_LT(std::filesystem::file_size(path("r.bin")), 1024u);
 }
 
-TEST_F(LevelReplay, ScriptedKeysArePlayedAgainAtTheirSteps) {
+// One recorded input changed, each way a player could have pressed otherwise.
+struct ChangedEvent {
+    const char* name;
+    void (*change)(tw::app::ReplayEvent& event);
+};
+
+class ScriptedReplay : public testing::TestWithParam<ChangedEvent>, protected RecordedRun {};
+
+TEST_P(ScriptedReplay, KeysPlayAgainAtTheirStepsAndOneChangedEventEndsElsewhere) {
     std::ofstream(path("drive.txt")) << "0.5 key up down\n3.0 key up up\n3.5 key left down\n"
                                         "5.0 key left up\n";
-    recordAndReplay({"--script", path("drive.txt"), "--seconds", "6"});
+    recordAndReplay(1, {"--script", path("drive.txt"), "--seconds", "6"});
     expectTheSameRun();
     const auto load = tw::app::loadReplay(path("r.bin"));
     ASSERT_EQ(load.replay.events.size(), 4u);
 
-    // The gas let go ten steps later is another run, and the replay says it ended elsewhere.
     auto changed = load.replay;
-    changed.events[1].frame += 10;
+    GetParam().change(changed.events[2]);
     writeBytes(path("changed.bin"), tw::app::encodeReplay(changed));
-    const auto diverged =
-        runWith({"replay", path("changed.bin"), "--headless", "--data-dir", path("third")});
+    const CliResult diverged = replay(path("changed.bin"), "third");
     EXPECT_NE(diverged.code, 0);
     EXPECT_NE(diverged.err.find("diverged from the recorded run"), std::string::npos)
         << diverged.err;
+    const auto lines = jsonLines(diverged.out);
+    ASSERT_EQ(lines.size(), 2u) << diverged.out;
+    EXPECT_NE(lines[1]["state_hash"], hashText(load.replay.finalHash));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, ScriptedReplay,
+    testing::Values(ChangedEvent{"TenStepsLater", [](tw::app::ReplayEvent& e) { e.frame += 10; }},
+                    ChangedEvent{"AnotherKey",
+                                 [](tw::app::ReplayEvent& e) {
+                                     std::get<tw::app::KeyEvent>(e.action).key = "right";
+                                 }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// A build whose vehicles drive otherwise: the game's data with every vehicle template's brakes
+// a newton-metre stronger.
+class RetunedBuild : public testing::Test, protected RecordedRun {
+protected:
+    RetunedBuild() {
+        const std::filesystem::path source = TARNWHEEL_SOURCE_DIR;
+        std::filesystem::copy(source / "scenes", resources_.path() / "scenes",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::create_directory_symlink(source / "assets", resources_.path() / "assets");
+        for (const auto& file :
+             std::filesystem::directory_iterator(resources_.path() / "scenes" / "templates")) {
+            if (file.path().extension() != ".json") {
+                continue;
+            }
+            std::ifstream in(file.path());
+            auto scene = nlohmann::json::parse(in);
+            bool retuned = false;
+            for (auto& component : scene["root"]["components"]) {
+                if (component["type"] == "CarController") {
+                    auto& brake = component["fields"]["tuning"]["brakeTorque"];
+                    brake = brake.get<double>() + 1.0;
+                    retuned = true;
+                }
+            }
+            if (retuned) {
+                std::ofstream(file.path(), std::ios::trunc) << scene.dump(2);
+            }
+        }
+    }
+    ~RetunedBuild() override { unsetenv("TARNWHEEL_RESOURCE_DIR"); }
+
+    void useRetunedBuild() const { setenv("TARNWHEEL_RESOURCE_DIR", resources_.path().c_str(), 1); }
+
+private:
+    tw::TempFolder resources_;
+};
+
+TEST_F(RetunedBuild, RefusesTheReplayInOneLineBeforePlayingIt) {
+    record(1, {"--autopilot", "--seconds", "3"});
+    ASSERT_EQ(recorded.code, 0) << recorded.err;
+    useRetunedBuild();
+    const CliResult refused = replay(path("r.bin"), "retuned");
+    EXPECT_NE(refused.code, 0);
+    EXPECT_TRUE(refused.out.empty()) << refused.out;
+    EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+    EXPECT_NE(refused.err.find("vehicle was tuned otherwise"), std::string::npos) << refused.err;
 }
 
 // Files the replay refuses, each with one line naming the file.
