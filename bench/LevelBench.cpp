@@ -1,6 +1,8 @@
 #include "BenchRender.h"
 #include "BenchResources.h"
 #include "app/GameTypes.h"
+#include "app/HeadlessRun.h"
+#include "app/Replay.h"
 #include "core/MConstants.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -13,8 +15,11 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -181,3 +186,60 @@ void BM_MissileBarrage_Level(benchmark::State& state) {
 BENCHMARK(BM_MissileBarrage_Level)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 } // namespace
+
+// `tarnwheel replay` of the autopilot's run of level 1, start-up included: a fresh engine and
+// data folder, the level loaded, the recorded run played to its end and its state hash checked.
+// Reports the playback speed as game seconds per wall second, the ratio to real time.
+void BM_ReplayLevel1(benchmark::State& state) {
+    const std::filesystem::path resources = gameResources(state);
+    if (resources.empty()) {
+        return;
+    }
+    tw::Log::setEnabled(false);
+    setenv("TARNWHEEL_RESOURCE_DIR", resources.c_str(), 1);
+    tw::TempFolder folder;
+    tw::app::HeadlessOptions recording;
+    recording.setup.level = 1;
+    recording.setup.dataDir = folder.path() / "recorded";
+    recording.autopilot = true;
+    recording.recordFile = (folder.path() / "level1.bin").string();
+    std::ostringstream out;
+    std::ostringstream err;
+    tw::app::ReplayLoad load;
+    if (tw::app::runHeadless(recording, tw::app::gameHooks(), out, err) == 0) {
+        load = tw::app::loadReplay(recording.recordFile);
+    } else {
+        load.error = err.str();
+    }
+    double gameSeconds = 0.0;
+    for (auto _ : state) {
+        if (!load.error.empty()) {
+            state.SkipWithError(load.error.c_str());
+            break;
+        }
+        state.PauseTiming();
+        tw::TempFolder data;
+        tw::app::HeadlessOptions playback;
+        playback.setup.level = load.replay.header.level;
+        playback.setup.seed = load.replay.header.seed;
+        playback.setup.dataDir = data.path();
+        playback.autopilot = load.replay.header.autopilot;
+        playback.replay = load.replay;
+        std::ostringstream report;
+        state.ResumeTiming();
+
+        if (tw::app::runHeadless(playback, tw::app::gameHooks(), report, err) != 0) {
+            state.SkipWithError(("the replay did not play: " + err.str()).c_str());
+            break;
+        }
+        state.PauseTiming();
+        gameSeconds += nlohmann::json::parse(report.str().substr(0, report.str().find('\n')))
+                           .at("game_seconds")
+                           .get<double>();
+        state.ResumeTiming();
+    }
+    unsetenv("TARNWHEEL_RESOURCE_DIR");
+    tw::Log::setEnabled(true);
+    state.counters["x_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReplayLevel1)->Unit(benchmark::kMillisecond)->UseRealTime();
