@@ -11,6 +11,8 @@ find_package(OpenGL REQUIRED)
 # Header-only vector maths (glm::glm).
 find_package(glm CONFIG REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# glTF model files; Debian builds the loader as a shared library.
+find_package(TinyGLTF REQUIRED CONFIG)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
 if(NOT TARGET Tarnwheel::Bullet)

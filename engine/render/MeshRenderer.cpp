@@ -29,8 +29,12 @@ void MeshRenderer::setTexture(std::string path) {
 }
 
 void MeshRenderer::refreshIds() {
-    meshId_ = render::internMeshSource(mesh.empty() ? render::dataSource(meshData.text)
-                                                    : render::shapeSource(mesh));
+    if (mesh.empty()) {
+        meshId_ = render::internMeshSource(render::dataSource(meshData.text));
+    } else {
+        meshId_ = render::internMeshSource(render::namesModel(mesh) ? render::modelSource(mesh)
+                                                                    : render::shapeSource(mesh));
+    }
     textureId_ = render::internTextureSource(texture);
 }
 

@@ -10,8 +10,10 @@
 namespace tw {
 
 // Draws a mesh at its object's placement: a built-in shape ("box", "sphere", "cylinder",
-// "capsule", "plane") or, with `mesh` empty, the shape described in `meshData` (see
-// render::meshFromJson). Objects with the same mesh and texture are drawn together in one call.
+// "capsule", "plane"), a model file under the asset folder ("models/Tank.glb" whole, or one
+// node of it, "models/Tank.glb#Turret", in the node's own space; see render::Model) or, with
+// `mesh` empty, the shape described in `meshData` (see render::meshFromJson). Objects with the same
+// mesh and texture are drawn together in one call.
 class MeshRenderer : public Component, public ColourTarget {
     TW_COMPONENT(MeshRenderer)
 public:

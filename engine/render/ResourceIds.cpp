@@ -69,4 +69,13 @@ std::string dataSource(std::string_view json) {
     return "data:" + std::string(json);
 }
 
+std::string modelSource(std::string_view fileAndNode) {
+    return "model:" + std::string(fileAndNode);
+}
+
+bool namesModel(std::string_view mesh) {
+    const std::string_view file = mesh.substr(0, mesh.find('#'));
+    return file.ends_with(".glb");
+}
+
 } // namespace tw::render

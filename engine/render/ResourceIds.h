@@ -19,8 +19,13 @@ const std::string& textureSource(std::uint32_t id);
 // destroyed component's address may be reused by a new one; its number is not).
 std::uint64_t newInstanceId();
 
-// Mesh sources: "shape:<name>" for a built-in shape, "data:<json>" for a described mesh.
+// Mesh sources: "shape:<name>" for a built-in shape, "data:<json>" for a described mesh,
+// "model:<file>.glb" or "model:<file>.glb#<node>" for a model file under the asset folder, whole
+// or one node of it.
 std::string shapeSource(std::string_view shape);
 std::string dataSource(std::string_view json);
+std::string modelSource(std::string_view fileAndNode);
+// Whether a MeshRenderer's `mesh` names a model file rather than a built-in shape.
+bool namesModel(std::string_view mesh);
 
 } // namespace tw::render

@@ -124,33 +124,45 @@ const SceneRenderer::MeshDetails* SceneRenderer::mesh(Engine& engine, std::uint3
     }
     meshTried_[id] = true;
     const std::string& source = meshSource(id);
-    std::vector<PrimitiveDetail> details; // full detail first
-    std::optional<MeshData> plainFull;
     std::string error;
-    if (source.starts_with("shape:")) {
-        const auto shape = primitiveShapeFromName(std::string_view(source).substr(6));
-        if (shape.has_value()) {
-            details = makePrimitiveDetails(*shape);
-            if (*shape == PrimitiveShape::Box) {
-                plainFull = makeFlatBox();
+    if (source.starts_with("model:")) {
+        meshes_[id] = modelDetails(engine, std::string_view(source).substr(6), error);
+    } else {
+        std::vector<PrimitiveDetail> details; // full detail first
+        std::optional<MeshData> plainFull;
+        if (source.starts_with("shape:")) {
+            const auto shape = primitiveShapeFromName(std::string_view(source).substr(6));
+            if (shape.has_value()) {
+                details = makePrimitiveDetails(*shape);
+                if (*shape == PrimitiveShape::Box) {
+                    plainFull = makeFlatBox();
+                }
+            } else {
+                error = "no built-in shape \"" + source.substr(6) + "\"";
             }
         } else {
-            error = "no built-in shape \"" + source.substr(6) + "\"";
+            const auto json = nlohmann::json::parse(source.substr(5), nullptr, false);
+            MeshData data;
+            if (json.is_discarded()) {
+                error = "meshData is not JSON";
+            } else if (meshFromJson(json, data, error)) {
+                details.push_back({std::move(data), 0.0f});
+            }
         }
-    } else {
-        const auto json = nlohmann::json::parse(source.substr(5), nullptr, false);
-        MeshData data;
-        if (json.is_discarded()) {
-            error = "meshData is not JSON";
-        } else if (meshFromJson(json, data, error)) {
-            details.push_back({std::move(data), 0.0f});
+        if (!details.empty()) {
+            meshes_[id] = upload(details, plainFull, Image{});
         }
     }
-    if (details.empty()) {
+    if (meshes_[id] == nullptr) {
         engine.log().error("mesh not drawn: " + error);
-        return nullptr;
     }
-    auto set = std::make_unique<MeshDetails>();
+    return meshes_[id].get();
+}
+
+std::shared_ptr<SceneRenderer::MeshDetails>
+SceneRenderer::upload(const std::vector<PrimitiveDetail>& details,
+                      const std::optional<MeshData>& plainFull, const Image& image) {
+    auto set = std::make_shared<MeshDetails>();
     for (std::size_t k = 0; k < details.size() && k < set->textured.size(); ++k) {
         const MeshData& mesh = details[k].mesh;
         set->textured[k] = std::make_unique<GpuMesh>(mesh, GpuMesh::Use::Repeated);
@@ -159,8 +171,64 @@ const SceneRenderer::MeshDetails* SceneRenderer::mesh(Engine& engine, std::uint3
         set->plain[k] = std::make_unique<GpuMesh>(plain, GpuMesh::Use::Repeated);
         set->radiiAway[k] = details[k].radiiAway;
     }
-    meshes_[id] = std::move(set);
-    return meshes_[id].get();
+    if (!image.rgba.empty()) {
+        set->texture = std::make_unique<Texture>(image.width, image.height, image.rgba.data(),
+                                                 Texture::Use::Surface);
+    }
+    return set;
+}
+
+std::shared_ptr<SceneRenderer::MeshDetails>
+SceneRenderer::modelDetails(Engine& engine, std::string_view fileAndNode, std::string& error) {
+    const std::size_t hash = fileAndNode.find('#');
+    const std::string file(fileAndNode.substr(0, hash));
+    const std::string_view node =
+        hash == std::string_view::npos ? std::string_view() : fileAndNode.substr(hash + 1);
+    auto [entry, added] = models_.try_emplace(file);
+    if (added) {
+        const std::filesystem::path path = engine.assetPath(file);
+        auto model = std::make_unique<Model>();
+        if (path.empty()) {
+            error = "\"" + file + "\" is not a name inside the asset folder";
+            return nullptr;
+        }
+        if (!loadModelFile(path, *model, error)) {
+            return nullptr;
+        }
+        entry->second = std::move(model);
+    }
+    const Model* model = entry->second.get();
+    if (model == nullptr) {
+        error = file + " could not be read";
+        return nullptr;
+    }
+    int index = -1; // the whole model
+    if (!node.empty()) {
+        const int n = model->findNode(node);
+        index = n < 0 ? -1 : model->nodes[static_cast<std::size_t>(n)].mesh;
+        if (index < 0) {
+            error = file + " has no node \"" + std::string(node) + "\" with a mesh";
+            return nullptr;
+        }
+    }
+    std::shared_ptr<MeshDetails>& shared = modelMeshes_[{file, index}];
+    if (shared != nullptr) {
+        return shared;
+    }
+    ModelMesh whole;
+    if (index < 0 && !model->baked(whole, error)) {
+        error = file + ": " + error;
+        return nullptr;
+    }
+    const ModelMesh& mesh = index < 0 ? whole : model->meshes[static_cast<std::size_t>(index)];
+    std::vector<PrimitiveDetail> details;
+    for (std::size_t k = 0; k < mesh.details.size(); ++k) {
+        details.push_back({mesh.details[k], mesh.radiiAway[k]});
+    }
+    shared =
+        upload(details, std::nullopt,
+               mesh.image >= 0 ? model->images[static_cast<std::size_t>(mesh.image)] : Image{});
+    return shared;
 }
 
 const Texture* SceneRenderer::texture(Engine& engine, std::uint32_t id) {
@@ -201,6 +269,9 @@ void SceneRenderer::gather(Engine& engine, const glm::vec3& sunDirection) {
         }
         DrawItem item;
         item.texture = texture(engine, r.textureId());
+        if (item.texture == nullptr) {
+            item.texture = details->texture.get();
+        }
         // Without a texture the corners need no texture coordinates, and fewer of them do.
         const auto& set = item.texture != nullptr ? details->textured : details->plain;
         item.mesh = set[0].get();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/render/GltfModel.h"
 #include "engine/render/GpuMesh.h"
 #include "engine/render/Heightfield.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -10,8 +12,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -69,9 +74,18 @@ private:
         std::array<std::unique_ptr<GpuMesh>, kDetails> textured;
         std::array<std::unique_ptr<GpuMesh>, kDetails> plain;
         std::array<float, kDetails> radiiAway{};
+        // A model's own base colour texture, drawn when the renderer names none.
+        std::unique_ptr<Texture> texture;
     };
     static std::vector<TerrainTile> terrainTiles(const Heightfield& field);
     const MeshDetails* mesh(Engine& engine, std::uint32_t id);
+    // The model file's node (all of it for an empty name), shared by every node showing the
+    // same mesh so they are drawn together; null, with `error` saying why, when it cannot be.
+    std::shared_ptr<MeshDetails> modelDetails(Engine& engine, std::string_view fileAndNode,
+                                              std::string& error);
+    static std::shared_ptr<MeshDetails> upload(const std::vector<PrimitiveDetail>& details,
+                                               const std::optional<MeshData>& plainFull,
+                                               const Image& image);
     const Texture* texture(Engine& engine, std::uint32_t id);
     // `sunDirection` is the way the sunlight travels, which the ground shadows fall along.
     void gather(Engine& engine, const glm::vec3& sunDirection);
@@ -83,10 +97,14 @@ private:
     std::vector<Terrain*> grounds_; // this frame's, for the shadows to lie on
     UiSource uiSource_;
     // Indexed by the process-wide mesh and texture numbers; null until built or when broken.
-    std::vector<std::unique_ptr<MeshDetails>> meshes_;
+    std::vector<std::shared_ptr<MeshDetails>> meshes_;
     std::vector<std::unique_ptr<Texture>> textures_;
     std::vector<bool> meshTried_;
     std::vector<bool> textureTried_;
+    // Model files read so far, by their name under the asset folder; null when unreadable.
+    std::unordered_map<std::string, std::unique_ptr<Model>> models_;
+    // Their meshes on the GPU, by file and mesh (-1 for the whole model baked).
+    std::map<std::pair<std::string, int>, std::shared_ptr<MeshDetails>> modelMeshes_;
     // Terrain and skid strips, by their component's instance number.
     std::unordered_map<std::uint64_t, Dynamic> dynamic_;
     std::uint64_t frame_ = 0;
