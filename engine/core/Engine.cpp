@@ -81,6 +81,22 @@ void Engine::frame(float realSeconds) {
     input_.endFrame();
 }
 
+void Engine::beginDraw() {
+    if (inFrame_ || drawn_.drawing()) {
+        log_.error("drawing begun inside a frame or a drawing; ignored");
+        return;
+    }
+    drawn_.begin();
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        parts_[i].second->beforeDraw();
+    }
+    drawn_.moveFollowers();
+}
+
+void Engine::endDraw() {
+    drawn_.end();
+}
+
 SceneObject& Engine::createObject(std::string name) {
     auto made = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& object = *made;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/DelayedCalls.h"
+#include "engine/core/DrawnPlacements.h"
 #include "engine/core/EnginePart.h"
 #include "engine/core/HookList.h"
 #include "engine/core/Input.h"
@@ -51,6 +52,10 @@ public:
     // One frame of `realSeconds` of real time. Refused (logged) from inside a frame.
     void frame(float realSeconds);
     bool inFrame() const { return inFrame_; }
+    // Around drawing a frame, outside frames: the scene shows where it is drawn between physics
+    // steps (DrawnPlacements), and is exactly as it was again after endDraw.
+    void beginDraw();
+    void endDraw();
 
     // Objects. A new object is an active root at the origin.
     SceneObject& createObject(std::string name = "GameObject");
@@ -91,6 +96,7 @@ public:
     Input& input() { return input_; }
     Random& random() { return random_; }
     Log& log() { return log_; }
+    DrawnPlacements& drawn() { return drawn_; }
     SceneManager& scenes() { return *scenes_; }
     const std::filesystem::path& dataFolder() const { return config_.dataFolder; }
     const std::filesystem::path& assetFolder() const { return config_.assetFolder; }
@@ -162,6 +168,7 @@ private:
     EngineConfig config_;
     Log log_;
     Time time_;
+    DrawnPlacements drawn_;
     Input input_;
     Random random_;
     std::unique_ptr<SceneManager> scenes_;

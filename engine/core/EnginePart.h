@@ -20,6 +20,9 @@ public:
     // (audio, anything that wants final placements).
     virtual void beforeUpdate() {}
     virtual void afterLateUpdate() {}
+    // When the window begins drawing a frame: show moving objects where they are drawn
+    // (DrawnPlacements); the frame puts them back when it is drawn.
+    virtual void beforeDraw() {}
     // Around a scene switch: before the old scene's objects go, after the new one's are awake.
     virtual void sceneUnloading() {}
     virtual void sceneLoaded() {}

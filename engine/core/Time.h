@@ -30,6 +30,9 @@ public:
     // Frames begun so far; the first frame is 1.
     std::uint64_t frameCount() const { return frameCount_; }
     bool inFixedStep() const { return inFixedStep_; }
+    // How far game time has run past the last physics step, as a share of one step (0 up to 1):
+    // drawing shows moving bodies that far from their pose before that step to their pose after.
+    float stepFraction() const { return static_cast<float>(accumulator_ / fixedDeltaTime_); }
 
     // Bounds on a slow frame: game time advances by at most maximumDeltaTime per frame, and at
     // most maxFixedStepsPerFrame physics steps run (the rest of the backlog is dropped).

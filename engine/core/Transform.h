@@ -91,6 +91,7 @@ public:
     Mat4 worldToLocal() const;
 
 private:
+    friend class DrawnPlacements;
     friend class Engine;
     friend class SceneLoader;
     friend class SceneObject;

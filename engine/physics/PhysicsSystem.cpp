@@ -68,15 +68,23 @@ void PhysicsSystem::afterFixedUpdate() {
         wheel->syncFromScene();
     }
     world_.step(engine_.time().fixedDeltaTime());
+    ++steps_;
     for (PhysicsBody* body : world_.movedBodies()) {
         if (Rigidbody* owner = body->owner()) {
-            owner->writeBack();
+            owner->writeBack(steps_);
         }
     }
     // Handlers may add colliders and bodies, but events belong to the step that is over.
     const std::vector<ContactEvent>& events = world_.events();
     for (std::size_t i = 0; i < events.size(); ++i) {
         dispatch(events[i]);
+    }
+}
+
+void PhysicsSystem::beforeDraw() {
+    const float fraction = engine_.time().stepFraction();
+    for (Rigidbody* body : bodies_) {
+        body->placeForDrawing(steps_, fraction);
     }
 }
 

@@ -58,6 +58,8 @@ public:
                                          std::uint32_t layerMask = kAllLayers);
 
     void afterFixedUpdate() override;
+    // Moving bodies are drawn between their last two steps.
+    void beforeDraw() override;
 
 private:
     friend class CharacterController;
@@ -83,6 +85,7 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<WheelCollider*> wheels_;
     std::vector<Collider*> syncing_;
+    std::uint64_t steps_ = 0;
 };
 
 } // namespace tw

@@ -5,6 +5,8 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/WheelCollider.h"
 
+#include <algorithm>
+
 namespace tw {
 
 void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {
@@ -221,10 +223,22 @@ void Rigidbody::syncFromScene() {
     }
 }
 
-void Rigidbody::writeBack() {
+void Rigidbody::writeBack(std::uint64_t step) {
+    beforeStep_ = {transform().position(), transform().rotation()};
+    movedInStep_ = step;
     const Pose pose = body_->objectPose();
     transform().setPositionAndRotation(pose.position, pose.rotation);
     stamp_ = transform().worldChangeStamp();
+}
+
+void Rigidbody::placeForDrawing(std::uint64_t lastStep, float fraction) {
+    // Only what the last step moved, and not what was put somewhere by hand since.
+    if (movedInStep_ != lastStep || transform().worldChangeStamp() != stamp_) {
+        return;
+    }
+    const float t = std::clamp(fraction, 0.0f, 1.0f);
+    engine().drawn().place(transform(), glm::mix(beforeStep_.position, transform().position(), t),
+                           glm::slerp(beforeStep_.rotation, transform().rotation(), t));
 }
 
 } // namespace tw

@@ -72,13 +72,17 @@ private:
     void applySettings();
     // Before each step: a body whose object was moved by hand is put where the object is now.
     void syncFromScene();
-    // After each step: the object goes where the body went.
-    void writeBack();
+    // After step number `step`: the object goes where the body went.
+    void writeBack(std::uint64_t step);
+    // While drawing: between its pose before and after the last step, if that step moved it.
+    void placeForDrawing(std::uint64_t lastStep, float fraction);
     // Asks every collider and wheel below to find its body again.
     void reattachBelow();
 
     PhysicsBody* body_ = nullptr;
     std::uint64_t stamp_ = 0;
+    Pose beforeStep_;
+    std::uint64_t movedInStep_ = 0; // 0: no step has moved it
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;

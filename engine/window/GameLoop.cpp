@@ -48,8 +48,10 @@ bool GameLoop::runOnce() {
     ++frames_;
     const int width = window_.drawableWidth();
     const int height = window_.drawableHeight();
+    engine_.beginDraw();
     renderer_.render(engine_, width, height);
     renderer_.serveCaptures(engine_, width, height);
+    engine_.endDraw();
     window_.swap();
     return !engine_.quitRequested();
 }

@@ -30,6 +30,10 @@ void Follow::lateUpdate() {
     if (matchRotation) {
         transform().setRotation(t.rotation());
     }
+    engine().drawn().follow(object(), *target,
+                            offsetInTargetFrame || matchRotation
+                                ? DrawnPlacements::Follow::ShiftAndTurn
+                                : DrawnPlacements::Follow::Shift);
 }
 
 } // namespace tw::kits

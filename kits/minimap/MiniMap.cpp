@@ -61,6 +61,9 @@ void MiniMap::lateUpdate() {
     transform().setPositionAndRotation(t.position() + kUp * height,
                                        glm::angleAxis(heading, kUp) *
                                            glm::angleAxis(glm::radians(90.0f), kRight));
+    engine().drawn().follow(object(), *target,
+                            rotateWithTarget ? DrawnPlacements::Follow::ShiftAndTurn
+                                             : DrawnPlacements::Follow::Shift);
 }
 
 } // namespace tw::kits

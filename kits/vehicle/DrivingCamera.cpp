@@ -155,7 +155,28 @@ void DrivingCamera::lateUpdate() {
     }
     if (playerCar) {
         place(time().deltaTime());
+        followForDrawing();
     }
+}
+
+void DrivingCamera::followForDrawing() {
+    DrawnPlacements& drawn = engine().drawn();
+    switch (cameraMode) {
+    case CameraMode::FPS:
+    case CameraMode::WHEEL:
+        drawn.follow(object(), playerCar->object(), DrawnPlacements::Follow::ShiftAndTurn);
+        return;
+    case CameraMode::FIXED:
+        // It stands still and the vehicle drives past it.
+        drawn.unfollow(object());
+        return;
+    case CameraMode::TPS:
+    case CameraMode::CINEMATIC:
+    case CameraMode::TOP:
+    case CameraMode::ORBIT:
+        break;
+    }
+    drawn.follow(object(), playerCar->object(), DrawnPlacements::Follow::Shift);
 }
 
 void DrivingCamera::look(const Vec3& from, const Vec3& at, float fieldOfView) {

@@ -82,6 +82,8 @@ private:
     float chaseDistance() const { return TPSDistance + halfLength_; }
     float chaseHeight() const { return TPSHeight + bodyHeight_; }
     void place(float dt);
+    // Between physics steps the camera is drawn moved as the vehicle is drawn.
+    void followForDrawing();
     Vec3 keepClear(const Vec3& from, const Vec3& to) const;
     void look(const Vec3& from, const Vec3& at, float fieldOfView);
 

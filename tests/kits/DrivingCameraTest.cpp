@@ -216,5 +216,36 @@ TEST_F(DrivingCameraScene, ViewsAwayFromTheVehicleKeepItInSight) {
     }
 }
 
+// Between physics steps the window draws the vehicle part of the way to its last pose; the
+// camera is drawn moved with it, so the vehicle stays put in the view, save the fixed view's.
+TEST_F(DrivingCameraScene, TheViewIsDrawnMovedWithTheVehicleBetweenSteps) {
+    camera->setPlayerCar(car);
+    car->canControl = true;
+    h.pressKey("up");
+    h.step(100);
+    for (CameraMode mode : {CameraMode::TPS, CameraMode::FPS, CameraMode::FIXED}) {
+        camera->setCameraMode(mode);
+        h.step(5);
+        h.step(1, 0.03f); // half a step past the last
+        const Vec3 carAt = car->transform().position();
+        const Vec3 cameraAt = camera->transform().position();
+        h->beginDraw();
+        const Vec3 carShift = car->transform().position() - carAt;
+        const Vec3 cameraShift = camera->transform().position() - cameraAt;
+        const Vec3 hoodSpot = car->transform().transformPoint(camera->hoodOffset);
+        const Vec3 drawnCamera = camera->transform().position();
+        h->endDraw();
+        const char* name = kCameraModeNames[static_cast<int>(mode)].data();
+        ASSERT_GT(glm::length(carShift), 0.02f) << name << ": the vehicle is drawn behind its step";
+        if (mode == CameraMode::TPS) {
+            EXPECT_LT(glm::length(cameraShift - carShift), 1e-4f) << name;
+        } else if (mode == CameraMode::FPS) {
+            EXPECT_LT(glm::length(drawnCamera - hoodSpot), 1e-3f) << name << ": still in the cab";
+        } else {
+            EXPECT_EQ(cameraShift, Vec3(0.0f)) << name << ": it watches the vehicle go by";
+        }
+    }
+}
+
 } // namespace
 } // namespace tw::kits

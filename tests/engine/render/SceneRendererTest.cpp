@@ -3,6 +3,8 @@
 #include "GlTestWindow.h"
 #include "ScreenTestScene.h"
 #include "engine/harness/Harness.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
@@ -349,6 +351,42 @@ TEST_F(SceneRendererTest, BlobShadowDarkensTheGroundUnderItsObject) {
     shadow.transform().setPosition({30, 1, 0});
     frame(120, 120);
     EXPECT_EQ(renderer.stats().triangles, 2) << "only the ground: no patch beyond the terrain";
+}
+
+// The window draws at the display's rate and physics steps at 50 Hz: a frame that ends half a step
+// past the last step shows a moving body halfway between that step and the one before it.
+TEST_F(SceneRendererTest, AMovingBodyIsDrawnBetweenItsLastTwoPhysicsSteps) {
+    registerPhysicsTypes();
+    MeshRenderer& truck = box("Truck", {-1, 0, 0}, {1, 0, 0, 1});
+    auto& body = truck.object().addComponent<Rigidbody>();
+    body.setUseGravity(false);
+    body.setVelocity({50, 0, 0}); // a metre a step
+    Camera& cam = camera("Main Camera", {0, 0, -4}, {0, 0, 0});
+    cam.clearFlags = Camera::ClearFlags::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    const auto redMiddle = [&] {
+        const Image image = frame(160, 60);
+        double sum = 0.0;
+        int count = 0;
+        for (int x = 0; x < image.width; ++x) {
+            if (reddish(image.pixel(x, 30))) {
+                sum += x;
+                ++count;
+            }
+        }
+        EXPECT_GT(count, 0);
+        return count > 0 ? sum / count : 0.0;
+    };
+    h.step(1, 0.02f);
+    const double before = redMiddle();
+    h.step(1, 0.03f); // one step and half the next
+    const double after = redMiddle();
+    h->beginDraw();
+    const double drawn = redMiddle();
+    h->endDraw();
+    EXPECT_GT(after - before, 10.0) << "a metre is many pixels here";
+    EXPECT_NEAR(drawn, (before + after) / 2.0, 1.0) << "drawn halfway between the two steps";
+    EXPECT_NEAR(redMiddle(), after, 0.01) << "and where physics left it once drawn";
 }
 
 } // namespace
