@@ -82,14 +82,24 @@ void DrivingCamera::setPlayerCar(CarController* car) {
 void DrivingCamera::measureVehicle() {
     halfLength_ = 0.0f;
     bodyHeight_ = 0.0f;
+    cabView_.reset();
+    sideView_.reset();
     const CarController* car = playerCar.get();
     measuredFor_ = car;
     if (car == nullptr) {
         return;
     }
+    const Transform& frame = car->transform();
+    const auto viewPoint = [&frame](const char* name) -> std::optional<Vec3> {
+        if (const Transform* point = frame.find(name)) {
+            return frame.inverseTransformPoint(point->position());
+        }
+        return std::nullopt;
+    };
+    cabView_ = viewPoint("CabView");
+    sideView_ = viewPoint("SideView");
     // The box round everything the vehicle shows, each part counted by its centre and scale
     // (the built-in shapes are unit sized), in the vehicle's own frame.
-    const Transform& frame = car->transform();
     for (const MeshRenderer* part : car->object().getComponentsInChildren<MeshRenderer>()) {
         const Vec3 centre = frame.inverseTransformPoint(part->transform().position());
         const Vec3 half = 0.5f * part->transform().lossyScale();
@@ -245,13 +255,15 @@ void DrivingCamera::place(float dt) {
         break;
     }
     case CameraMode::FPS:
-        transform().setPositionAndRotation(car.transformPoint(hoodOffset), car.rotation());
+        transform().setPositionAndRotation(car.transformPoint(cabView_.value_or(hoodOffset)),
+                                           car.rotation());
         if (thisCam) {
             thisCam->fieldOfView = FPSFieldOfView;
         }
         break;
     case CameraMode::WHEEL:
-        transform().setPositionAndRotation(car.transformPoint(wheelOffset), car.rotation());
+        transform().setPositionAndRotation(car.transformPoint(sideView_.value_or(wheelOffset)),
+                                           car.rotation());
         if (thisCam) {
             thisCam->fieldOfView = FPSFieldOfView;
         }

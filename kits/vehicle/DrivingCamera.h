@@ -28,7 +28,10 @@ constexpr std::array<EnumName<CameraMode>, kCameraModeCount> enumNames(CameraMod
 // top and orbit. Entering first person asks the vehicle's hood-camera hooks to show the cabin,
 // every other view to hide it; the orbit view switches its hint object on each time it comes
 // on, for `orbitHintSeconds` of real time or until the view changes. Views that sit away from the
-// vehicle keep out of the ground and walls between it and them.
+// vehicle keep out of the ground and walls between it and them. The first-person and wheel views
+// sit at the vehicle's own "CabView" and "SideView" points (empty objects below its root) where it
+// has them, so that no vehicle looks out through its own body; else at `hoodOffset` and
+// `wheelOffset`.
 class DrivingCamera : public Component {
     TW_COMPONENT(DrivingCamera)
 public:
@@ -47,9 +50,9 @@ public:
     float TPSRotationDamping = 3.0f; // per second: how quickly the view swings behind
     float TPSHeightDamping = 4.0f;
     float TPSFieldOfView = 55.0f;
-    Vec3 hoodOffset{0.0f, 1.5f, 0.8f}; // in the vehicle's frame
+    Vec3 hoodOffset{0.0f, 1.5f, 0.8f}; // in the vehicle's frame, for one without a "CabView"
     float FPSFieldOfView = 65.0f;
-    Vec3 wheelOffset{-1.5f, 0.5f, 0.9f};
+    Vec3 wheelOffset{-1.5f, 0.5f, 0.9f}; // for one without a "SideView"
     float fixedDistance = 45.0f; // the fixed view moves on once the vehicle is this far away
     float cinematicDistance = 12.0f;
     float cinematicSpeed = 12.0f; // degrees per second round the vehicle
@@ -91,6 +94,9 @@ private:
     // attaching; the chase view looks at its roof from behind its tail.
     float halfLength_ = 0.0f;
     float bodyHeight_ = 0.0f;
+    // The vehicle's own view points in its frame, when it has them.
+    std::optional<Vec3> cabView_;
+    std::optional<Vec3> sideView_;
     const CarController* measuredFor_ = nullptr;
     // Chase and orbit state; reset on every change of view or vehicle.
     bool snap_ = true;

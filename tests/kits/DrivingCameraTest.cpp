@@ -2,10 +2,14 @@
 
 #include "KitScene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GltfModel.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "kits/vehicle/HoodCameraHooks.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace tw::kits {
 namespace {
@@ -150,8 +154,8 @@ TEST_F(DrivingCameraScene, AttachingToAnotherVehicleTellsItsHood) {
     CarController& plain = vehicle("Tank", Vec3(-20, 1.5f, 0));
     camera->setPlayerCar(&plain);
     h.step(5);
-    const Vec3 hoodSpot = plain.transform().transformPoint(camera->hoodOffset);
-    EXPECT_LT(glm::length(camera->transform().position() - hoodSpot), 1e-3f);
+    const Vec3 cabSpot = plain.transform().find("CabView")->position();
+    EXPECT_LT(glm::length(camera->transform().position() - cabSpot), 1e-3f);
 }
 
 TEST_F(DrivingCameraScene, ChaseSitsBehindAndAboveTheVehicle) {
@@ -232,7 +236,7 @@ TEST_F(DrivingCameraScene, TheViewIsDrawnMovedWithTheVehicleBetweenSteps) {
         h->beginDraw();
         const Vec3 carShift = car->transform().position() - carAt;
         const Vec3 cameraShift = camera->transform().position() - cameraAt;
-        const Vec3 hoodSpot = car->transform().transformPoint(camera->hoodOffset);
+        const Vec3 cabSpot = car->transform().find("CabView")->position();
         const Vec3 drawnCamera = camera->transform().position();
         h->endDraw();
         const char* name = kCameraModeNames[static_cast<int>(mode)].data();
@@ -240,12 +244,121 @@ TEST_F(DrivingCameraScene, TheViewIsDrawnMovedWithTheVehicleBetweenSteps) {
         if (mode == CameraMode::TPS) {
             EXPECT_LT(glm::length(cameraShift - carShift), 1e-4f) << name;
         } else if (mode == CameraMode::FPS) {
-            EXPECT_LT(glm::length(drawnCamera - hoodSpot), 1e-3f) << name << ": still in the cab";
+            EXPECT_LT(glm::length(drawnCamera - cabSpot), 1e-3f) << name << ": still in the cab";
         } else {
             EXPECT_EQ(cameraShift, Vec3(0.0f)) << name << ": it watches the vehicle go by";
         }
     }
 }
+
+// A part's triangles in its own space, as the renderer draws them: a built-in shape, or a node
+// of a model file under the asset folder ("models/x.glb#Node").
+const render::MeshData& partMesh(Engine& engine, const std::string& mesh) {
+    static std::map<std::string, render::MeshData> meshes;
+    if (const auto known = meshes.find(mesh); known != meshes.end()) {
+        return known->second;
+    }
+    render::MeshData& made = meshes[mesh];
+    if (const auto shape = render::primitiveShapeFromName(mesh)) {
+        made = render::makePrimitiveDetails(*shape).front().mesh;
+        return made;
+    }
+    const std::size_t hash = mesh.find('#');
+    render::Model model;
+    std::string error;
+    EXPECT_TRUE(render::loadModelFile(engine.assetPath(mesh.substr(0, hash)), model, error))
+        << error;
+    const int node = model.findNode(mesh.substr(hash + 1));
+    EXPECT_GE(node, 0) << mesh;
+    if (node >= 0 && model.nodes[node].mesh >= 0) {
+        made = model.meshes[model.nodes[node].mesh].details.front();
+    }
+    return made;
+}
+
+// How far along a ray from `origin` (unit `direction`) it first meets a part of `vehicle` as
+// drawn (active and enabled), if within `reach`.
+std::optional<float> ownPartAlong(Engine& engine, const SceneObject& vehicle, const Vec3& origin,
+                                  const Vec3& direction, float reach) {
+    std::optional<float> nearest;
+    for (const MeshRenderer* part : vehicle.getComponentsInChildren<MeshRenderer>()) {
+        if (!part->isActiveAndEnabled()) {
+            continue;
+        }
+        const render::MeshData& mesh = partMesh(engine, part->mesh);
+        const Mat4& world = part->transform().localToWorld();
+        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            const Vec3 a = Vec3(world * Vec4(mesh.vertices[mesh.indices[i]].position, 1.0f));
+            const Vec3 b = Vec3(world * Vec4(mesh.vertices[mesh.indices[i + 1]].position, 1.0f));
+            const Vec3 c = Vec3(world * Vec4(mesh.vertices[mesh.indices[i + 2]].position, 1.0f));
+            // Either face counts: a part seen from inside blocks the view as well.
+            const Vec3 ab = b - a;
+            const Vec3 ac = c - a;
+            const Vec3 p = glm::cross(direction, ac);
+            const float det = glm::dot(ab, p);
+            if (std::abs(det) < 1e-9f) {
+                continue;
+            }
+            const Vec3 toOrigin = origin - a;
+            const float u = glm::dot(toOrigin, p) / det;
+            const Vec3 q = glm::cross(toOrigin, ab);
+            const float v = glm::dot(direction, q) / det;
+            const float t = glm::dot(ac, q) / det;
+            if (u >= 0.0f && v >= 0.0f && u + v <= 1.0f && t > 0.0f && t <= reach) {
+                nearest = std::min(nearest.value_or(t), t);
+            }
+        }
+    }
+    return nearest;
+}
+
+struct OwnView {
+    const char* vehicle;
+    CameraMode mode;
+    float mostBlocked; // of the picture, what the vehicle's own parts may cover
+};
+
+class OwnViews : public DrivingCameraScene, public ::testing::WithParamInterface<OwnView> {};
+
+// The cab and side views look out at the road: over a grid across a 16:9 picture, the vehicle's
+// own parts as drawn in that view (the cabin's dashboard and bonnet in the cab view, a wing and a
+// wheel at the side) cover no more than a share of it within 20 m.
+TEST_P(OwnViews, AreNotBlockedByTheVehiclesOwnBody) {
+    const OwnView& v = GetParam();
+    CarController& own = vehicle(v.vehicle, Vec3(30, 1.5f, 0));
+    camera->setPlayerCar(&own);
+    camera->setCameraMode(v.mode);
+    h.step(10);
+    const Transform& view = camera->transform();
+    const float tanHalf = std::tan(glm::radians(camera->thisCam->fieldOfView) / 2.0f);
+    constexpr int kColumns = 24;
+    constexpr int kRows = 14;
+    int blocked = 0;
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const float x = ((column + 0.5f) / kColumns * 2.0f - 1.0f) * tanHalf * 16.0f / 9.0f;
+            const float y = ((row + 0.5f) / kRows * 2.0f - 1.0f) * tanHalf;
+            const Vec3 ray = glm::normalize(view.forward() + view.right() * x + view.up() * y);
+            blocked += ownPartAlong(h.engine(), own.object(), view.position(), ray, 20.0f) ? 1 : 0;
+        }
+    }
+    EXPECT_LE(static_cast<float>(blocked) / (kColumns * kRows), v.mostBlocked)
+        << "the vehicle's own parts cover that much of the view";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryVehicle, OwnViews,
+                         ::testing::Values(OwnView{"PlainTruck", CameraMode::FPS, 0.3f},
+                                           OwnView{"PlainTruck", CameraMode::WHEEL, 0.15f},
+                                           OwnView{"PickUpTruck", CameraMode::FPS, 0.3f},
+                                           OwnView{"PickUpTruck", CameraMode::WHEEL, 0.15f},
+                                           OwnView{"Tank", CameraMode::FPS, 0.3f},
+                                           OwnView{"Tank", CameraMode::WHEEL, 0.15f},
+                                           OwnView{"ModelTruck", CameraMode::FPS, 0.3f},
+                                           OwnView{"ModelTruck", CameraMode::WHEEL, 0.15f}),
+                         [](const auto& param) {
+                             return std::string(param.param.vehicle) +
+                                    (param.param.mode == CameraMode::FPS ? "_cab" : "_side");
+                         });
 
 } // namespace
 } // namespace tw::kits
