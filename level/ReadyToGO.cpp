@@ -1,6 +1,7 @@
 #include "level/ReadyToGO.h"
 
 #include "core/MConstants.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "kits/vehicle/TouchButtons.h"
 #include "level/Level.h"
@@ -23,6 +24,7 @@ void ReadyToGO::describe(TypeBuilder<ReadyToGO>& t) {
         .field("blackImage", &ReadyToGO::blackImage)
         .field("rcMobileButton", &ReadyToGO::rcMobileButton)
         .field("MissionInfo", &ReadyToGO::MissionInfo)
+        .field("beepSound", &ReadyToGO::beepSound)
         .method("StartGame", &ReadyToGO::StartGame)
         .method("readyToGo", &ReadyToGO::readyToGo)
         .method("Counter", &ReadyToGO::Counter);
@@ -50,6 +52,9 @@ void ReadyToGO::readyToGo() {
 }
 
 void ReadyToGO::Counter() {
+    if (audio::AudioSource* beep = beepSound.get()) {
+        beep->play();
+    }
     if (count >= kLastStep) {
         for (const Handle<SceneObject>& text : TextArray) {
             setActive(text, false);

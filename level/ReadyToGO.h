@@ -6,13 +6,17 @@
 
 namespace tw {
 
+namespace audio {
+class AudioSource;
+}
 namespace kits {
 class TouchButtons;
 }
 
 // The start of a run: the mission panel is shown and the driving controls are held off until
 // the panel's start button is pressed; then the run counts as started and, after a stepped
-// countdown when the step counter allows one, the controls are handed over.
+// countdown when the step counter allows one, the controls are handed over. Each step of the
+// countdown and the hand-over beep.
 class ReadyToGO : public Component {
     TW_COMPONENT(ReadyToGO)
 public:
@@ -30,6 +34,7 @@ public:
     Handle<kits::TouchButtons> rcMobileButton;
     // The mission panel with the start button.
     Handle<SceneObject> MissionInfo;
+    Handle<audio::AudioSource> beepSound;
 
     void StartGame();
     void readyToGo();

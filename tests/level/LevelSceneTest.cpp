@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/ShapeColliders.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "kits/vehicle/CarController.h"
 #include "level/CheckPoint.h"
 #include "level/HudMenuManager.h"
@@ -327,6 +328,65 @@ INSTANTIATE_TEST_SUITE_P(Level7, RiverTest,
                              std::string name = param.param.what;
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
+                         });
+
+// Once the run has started and the mission panel is gone, the HUD still shows the level's own
+// mission under the checkpoint count.
+TEST(HudMission, TheLevelsOwnMissionStaysInViewWhileDriving) {
+    test::GameScene scene(5);
+    ASSERT_TRUE(scene.loaded());
+    Harness& h = scene.harness();
+    h.step();
+    h.engine().findObjectOfType<ReadyToGO>()->StartGame();
+    h.step();
+    SceneObject* line = h.engine().find("MissionLine/Mission");
+    ASSERT_NE(line, nullptr) << "shown while driving";
+    EXPECT_EQ(line->getComponent<ui::Text>()->text,
+              "把核废料桶运到处理场。小心颠簸，别把桶颠下去！");
+    test::resetGameState();
+}
+
+struct BeepCase {
+    int count; // the step counter as the start button is pressed
+    int beeps;
+};
+
+class StartBeepTest : public testing::TestWithParam<BeepCase> {
+protected:
+    void TearDown() override {
+        ReadyToGO::count = ReadyToGO::kStartCount;
+        test::resetGameState();
+    }
+};
+
+// The start beeps as the controls are handed over, and so does every step of a countdown when
+// the step counter allows one (it starts at 5, past the last step, so the game has none).
+TEST_P(StartBeepTest, EachEventOfTheCountdownBeeps) {
+    test::GameScene scene(1);
+    ASSERT_TRUE(scene.loaded());
+    Harness& h = scene.harness();
+    h.step();
+    auto* ready = h.engine().findObjectOfType<ReadyToGO>();
+    ASSERT_NE(ready, nullptr);
+    ASSERT_TRUE(ready->beepSound);
+    const audio::AudioSource& beep = *ready->beepSound;
+    EXPECT_FALSE(beep.isPlaying()) << "not before the start";
+    ReadyToGO::count = GetParam().count;
+    ready->StartGame();
+    int beeps = beep.isPlaying() ? 1 : 0;
+    bool was = beep.isPlaying();
+    for (int frame = 0; frame < 500; ++frame) { // ten seconds
+        h.step();
+        beeps += beep.isPlaying() && !was ? 1 : 0;
+        was = beep.isPlaying();
+    }
+    EXPECT_EQ(beeps, GetParam().beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, StartBeepTest,
+                         testing::Values(BeepCase{ReadyToGO::kStartCount, 1}, BeepCase{2, 3}),
+                         [](const testing::TestParamInfo<BeepCase>& param) {
+                             return "from" + std::to_string(param.param.count);
                          });
 
 } // namespace
