@@ -56,6 +56,7 @@ public:
     static constexpr std::int32_t HILUX = 1;
     static constexpr std::int32_t TANK = 2;
     static constexpr std::int32_t MODEL_TRUCK = 3;
+    static constexpr std::int32_t ARMY_TRUCK = 4;
 };
 
 // Level numbers run from 1 to this.

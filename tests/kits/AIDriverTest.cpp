@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Vehicles, AIDriverLaps,
                          ::testing::Values(LapCase{"PlainTruck", 60.0f, 70.0f},
                                            LapCase{"PickUpTruck", 70.0f, 60.0f},
                                            LapCase{"Tank", 40.0f, 90.0f},
-                                           LapCase{"ModelTruck", 55.0f, 80.0f}),
+                                           LapCase{"ModelTruck", 55.0f, 80.0f},
+                                           LapCase{"ArmyTruck", 60.0f, 70.0f}),
                          [](const auto& p) { return std::string(p.param.vehicle); });
 
 TEST_F(AIDriverScene, AStoppedDriverHoldsItsCar) {

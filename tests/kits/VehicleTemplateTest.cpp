@@ -18,10 +18,9 @@ std::string caseName(const ::testing::TestParamInfo<TemplateCase>& p) {
 }
 
 const TemplateCase kTemplates[] = {
-    {"PlainTruck", 85.0f, 91.0f, 14.0f},
-    {"PickUpTruck", 122.0f, 131.0f, 8.0f},
-    {"Tank", 45.0f, 51.0f, 0.0f},
-    {"ModelTruck", 75.0f, 81.0f, 18.0f},
+    {"PlainTruck", 85.0f, 91.0f, 14.0f}, {"PickUpTruck", 122.0f, 131.0f, 8.0f},
+    {"Tank", 45.0f, 51.0f, 0.0f},        {"ModelTruck", 75.0f, 81.0f, 18.0f},
+    {"ArmyTruck", 95.0f, 101.0f, 14.0f},
 };
 
 class VehicleTemplate : public test::KitScene, public ::testing::WithParamInterface<TemplateCase> {

@@ -209,9 +209,9 @@ TEST_F(LevelSceneTest, TheHudFlashFadesOutEachTimeItIsShown) {
 
 TEST_F(LevelSceneTest, TheVehicleTemplatesAreInTheGamesOrder) {
     const PlayerVehicleManager& vehicles = *PlayerVehicleManager::instance;
-    ASSERT_EQ(vehicles.selectableVehicles.size(), 4u);
-    const char* names[] = {"PlainTruck", "PickUpTruck", "Tank", "ModelTruck"};
-    for (std::size_t i = 0; i < 4; ++i) {
+    const char* names[] = {"PlainTruck", "PickUpTruck", "Tank", "ModelTruck", "ArmyTruck"};
+    ASSERT_EQ(vehicles.selectableVehicles.size(), std::size(names));
+    for (std::size_t i = 0; i < std::size(names); ++i) {
         ASSERT_TRUE(vehicles.selectableVehicles[i]);
         EXPECT_EQ(vehicles.selectableVehicles[i]->object().name(), names[i]);
     }
