@@ -132,7 +132,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     playCmd->add_option("--data-dir", play.dataDir, "Folder for the save and analytics files");
     playCmd->add_option("--level", play.level, "Start straight in this level (1-15)")
         ->check(kLevels);
-    playCmd->add_option("--mode", play.mode, "Game mode for --level")->check(kModes);
+    playCmd->add_option("--mode", play.mode, "Game mode for --level; free alone starts free mode")
+        ->check(kModes);
     playCmd->add_option("--platform", play.platform, "Publishing platform the host reports")
         ->check(kPlatforms);
     playCmd->add_flag("--fullscreen", play.fullscreen, "Start in fullscreen (F11 toggles)");

@@ -23,6 +23,7 @@ GameHooks gameHooks() {
     hooks.won = [](Engine& engine) { return level::readRunResult(engine).won; };
     hooks.lossReason = [](Engine& engine) { return level::readRunResult(engine).reason; };
     hooks.distanceTravelled = level::distanceTravelled;
+    hooks.vehicleSpeed = level::vehicleSpeed;
     hooks.teleport = [](Engine& engine, const TeleportEvent& to) {
         const Vec3 at(static_cast<float>(to.x), static_cast<float>(to.y.value_or(0.0)),
                       static_cast<float>(to.z));

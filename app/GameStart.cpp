@@ -35,7 +35,8 @@ std::unique_ptr<Engine> makeGameEngine(const GameSetup& setup, bool desktop, std
 }
 
 std::string firstSceneName(const GameSetup& setup) {
-    return setup.level ? std::string(MConstants::Env_1) : std::string("UIScene");
+    // Free mode needs no level: --mode free alone drives off at once.
+    return setup.level || setup.freeMode ? std::string(MConstants::Env_1) : std::string("UIScene");
 }
 
 Status startGame(Engine& engine, const GameSetup& setup) {
@@ -52,6 +53,8 @@ Status startGame(Engine& engine, const GameSetup& setup) {
     }
     if (setup.level) {
         MConstants::CurrentLevelNumber = *setup.level;
+    }
+    if (setup.level || setup.freeMode) {
         MConstants::CurrentGameMode =
             setup.freeMode ? MConstants::GAME_MODES::FREE : MConstants::GAME_MODES::LEVEL;
     }

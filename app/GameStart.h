@@ -26,7 +26,8 @@ struct GameSetup {
 // ResourceSearch.h); null, with `error` saying where it looked, when they are nowhere.
 std::unique_ptr<Engine> makeGameEngine(const GameSetup& setup, bool desktop, std::string& error);
 
-// The scene the game opens with: the level scene with --level, the menu scene otherwise.
+// The scene the game opens with: the level scene with --level or --mode free, the menu scene
+// otherwise.
 std::string firstSceneName(const GameSetup& setup);
 
 // Takes the data folder (refused while another game has it), installs the desktop host, makes the

@@ -5,6 +5,7 @@
 #include "app/ScriptPlayer.h"
 #include "core/MConstants.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -125,6 +126,7 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
     std::optional<SeenResult> seen;
     bool resultBefore = false;
     bool tuningSeen = false;
+    double topSpeed = 0.0;
     while (!engine->quitRequested()) {
         if (player) {
             if (const std::string error = player->playDue(); !error.empty()) {
@@ -159,6 +161,9 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
                     return kExitFailure;
                 }
             }
+        }
+        if (has(hooks.vehicleSpeed)) {
+            topSpeed = std::max(topSpeed, hooks.vehicleSpeed(*engine));
         }
         const bool firstFrame = engine->time().frameCount() == 1;
         if (firstFrame && !options.autopilot && has(hooks.pressStart)) {
@@ -218,7 +223,11 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
     nlohmann::ordered_json report;
     report["version"] = TARNWHEEL_VERSION;
     report["level"] = seen ? seen->level : options.setup.level.value_or(0);
-    report["mode"] = (seen ? seen->freeMode : options.setup.freeMode) ? "free" : "level";
+    // Without a result screen the mode is the one played last: a run from the menus picks it there.
+    report["mode"] =
+        (seen ? seen->freeMode : MConstants::CurrentGameMode == MConstants::GAME_MODES::FREE)
+            ? "free"
+            : "level";
     report["scene"] = engine->scenes().activeName();
     report["outcome"] = !seen ? "none" : seen->won ? "won" : "lost";
     report["reason"] = nullptr;
@@ -230,6 +239,7 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
     report["wall_seconds"] = rounded(wallSeconds, 1000.0);
     report["distance_m"] =
         has(hooks.distanceTravelled) ? rounded(hooks.distanceTravelled(*engine), 10.0) : 0.0;
+    report["top_speed_kmh"] = rounded(topSpeed, 10.0);
     const auto record = has(hooks.record) ? hooks.record(*engine) : std::optional<RecordSummary>();
     for (const char* key : {"gold", "cash", "xpoints", "last_unlocked_level", "saved"}) {
         report[key] = nullptr;

@@ -48,6 +48,8 @@ struct GameHooks {
     std::function<bool(Engine&)> won;
     std::function<std::string(Engine&)> lossReason;
     std::function<double(Engine&)> distanceTravelled;
+    // km/h of the player's vehicle now; the report gives the highest seen after any step.
+    std::function<double(Engine&)> vehicleSpeed;
     // Puts the player's vehicle where a script's teleport says; false when it cannot.
     std::function<bool(Engine&, const TeleportEvent&)> teleport;
     std::function<std::optional<RecordSummary>(Engine&)> record;

@@ -47,6 +47,16 @@ void PlayerDataController::LoadSaveDeafultData() {
     }
 }
 
+const DataContainerCar* PlayerDataController::firstRunVehicle(std::int32_t number) const {
+    const PlayerData* defaults =
+        defaultPlayerDataObject ? defaultPlayerDataObject->getComponent<PlayerData>() : nullptr;
+    if (defaults == nullptr || number < 1 ||
+        static_cast<std::size_t>(number) > defaults->CarsList.size()) {
+        return nullptr;
+    }
+    return defaults->CarsList[static_cast<std::size_t>(number) - 1].get();
+}
+
 bool PlayerDataController::buildFirstRunRecord() {
     playerData = PlayerDataSerializeable{};
     auto& cars = playerData.CarsList.emplace();

@@ -10,6 +10,8 @@
 
 namespace tw {
 
+class DataContainerCar;
+
 // Owns the player's progress and its file, GameState.Gd in the data folder. The moment it is
 // created it becomes the controller in use and reads the file, or builds the first-run record
 // from the scene's default data and writes it; it then lives across scene loads. A controller
@@ -36,6 +38,9 @@ public:
     // Writes the live record now. False, and reported, when the file could not be replaced or
     // is kept as found at start; the old file is then untouched.
     bool Save();
+
+    // Vehicle `number` of the first-run record, as the scene data carries it; null without one.
+    const DataContainerCar* firstRunVehicle(std::int32_t number) const;
 
     std::filesystem::path filePath() const;
     // The file holds the live record as it is now.

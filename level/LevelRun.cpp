@@ -112,4 +112,11 @@ double distanceTravelled(Engine& engine) {
     return vehicles != nullptr ? vehicles->distanceTravelled() : 0.0;
 }
 
+double vehicleSpeed(Engine&) {
+    // Asked after every step, so no search.
+    const PlayerVehicleManager* vehicles = PlayerVehicleManager::instance.get();
+    const kits::CarController* vehicle = vehicles != nullptr ? vehicles->playerVehicle() : nullptr;
+    return vehicle != nullptr ? vehicle->speed : 0.0;
+}
+
 } // namespace tw::level

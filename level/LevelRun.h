@@ -43,5 +43,7 @@ std::optional<std::uint64_t> playerVehicleTuning(Engine& engine);
 
 // Metres the player's vehicle has travelled since the level scene loaded, resets left out.
 double distanceTravelled(Engine& engine);
+// km/h of the player's vehicle now; 0 without one.
+double vehicleSpeed(Engine& engine);
 
 } // namespace tw::level

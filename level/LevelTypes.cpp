@@ -16,6 +16,7 @@
 #include "level/LevelTerrain.h"
 #include "level/LevelsManager.h"
 #include "level/Loading.h"
+#include "level/NitroBoost.h"
 #include "level/PauseKey.h"
 #include "level/PauseMenuManager.h"
 #include "level/PlayerVehicleManager.h"
@@ -29,8 +30,8 @@ void registerLevelTypes() {
     registerTypes<Autopilot, ButtonClicks, CheckPoint, CheckPointController, CreateCheckPoint,
                   DriveInfo, FinishLineController, FinishPointMechanism, GameOver,
                   GameOverMenuManager, HudMenuManager, Level, LevelRoute, LevelTerrain,
-                  LevelsManager, Loading, PauseKey, PauseMenuManager, PlayerVehicleManager,
-                  ReadyToGO, RouteAnchor, Timer, VehicleRescue>();
+                  LevelsManager, Loading, NitroBoost, PauseKey, PauseMenuManager,
+                  PlayerVehicleManager, ReadyToGO, RouteAnchor, Timer, VehicleRescue>();
 }
 
 } // namespace tw::level

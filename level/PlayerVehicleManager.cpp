@@ -1,8 +1,8 @@
 #include "level/PlayerVehicleManager.h"
 
+#include "core/DefaultData.h"
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
-#include "core/Saturating.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
@@ -73,16 +73,13 @@ void PlayerVehicleManager::awake() {
 }
 
 void PlayerVehicleManager::start() {
+    // The garage's choice; a level then gives its own vehicle, free mode drives the choice.
     if (const PlayerDataController* save = PlayerDataController::Instance.get()) {
-        selectedCarIndex = saturatingAdd(save->playerData.CurrentSelectedVehicle, -1);
+        selectedCarIndex =
+            level::rules::vehicleOfGarageNumber(save->playerData.selectedVehicleNumber());
     }
     if (levelMode()) {
         SetLevelCar();
-    } else {
-        selectedCarIndex = random().rangeInt(0, 4);
-        if (selectedCarIndex >= 4) {
-            selectedCarIndex = 0;
-        }
     }
     engine().part<kits::DrivingSettings>().behaviorType = 0;
     Spawn();
@@ -170,7 +167,30 @@ void PlayerVehicleManager::Spawn() {
         *selectableVehicles[static_cast<std::size_t>(selectedCarIndex)];
     kits::CarController& vehicle =
         engine().instantiate(original, position + Vec3(0.0f, 1.0f, 0.0f), rotation);
+    applyStats(vehicle);
     takeControl(vehicle);
+}
+
+void PlayerVehicleManager::applyStats(kits::CarController& vehicle) {
+    const PlayerDataController* save = PlayerDataController::Instance.get();
+    if (save == nullptr) {
+        return;
+    }
+    const int number = level::rules::garageNumberOfVehicle(selectedCarIndex);
+    const PlayerCar* now = save->playerData.vehicle(number);
+    const DataContainerCar* firstRun = save->firstRunVehicle(number);
+    if (now == nullptr || firstRun == nullptr) {
+        return;
+    }
+    stats_ = {now->Speed, now->Acceleration, now->Control, now->N2O};
+    const level::rules::HandlingScale scale = level::rules::handlingScale(
+        stats_, {firstRun->Speed, firstRun->Acceleration, firstRun->Control, firstRun->N2O});
+    kits::VehicleTuning& tuning = vehicle.tuning;
+    tuning.drivetrain.maxSpeed *= scale.topSpeed;
+    for (Vec2& point : tuning.drivetrain.torqueCurve) {
+        point.y *= scale.torque;
+    }
+    tuning.steerSpeed *= scale.steering;
 }
 
 void PlayerVehicleManager::takeControl(kits::CarController& vehicle) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "level/rules/VehicleStats.h"
 
 #include <vector>
 
@@ -26,7 +27,7 @@ class PlayerVehicleManager : public Component {
 public:
     static void describe(TypeBuilder<PlayerVehicleManager>& t);
 
-    // The vehicle templates: PLAIN_TRUCK, HILUX, TANK, MODEL_TRUCK.
+    // The vehicle templates: PLAIN_TRUCK, HILUX, TANK, MODEL_TRUCK, ARMY_TRUCK.
     std::vector<Handle<kits::CarController>> selectableVehicles;
     int selectedCarIndex = 0;
     int selectedBehaviorIndex = 0;
@@ -68,6 +69,8 @@ public:
     bool placeVehicle(const Vec3& position, const Quat& rotation);
     // Metres it has moved since the scene started, reset teleports left out.
     double distanceTravelled() const { return distance_; }
+    // The record's stats of the vehicle spawned (zero before), which shaped its handling.
+    const level::rules::VehicleStats& playerStats() const { return stats_; }
 
 protected:
     void awake() override;
@@ -76,11 +79,13 @@ protected:
 
 private:
     void takeControl(kits::CarController& vehicle);
+    void applyStats(kits::CarController& vehicle);
 
     Handle<kits::CarController> vehicle_;
     Vec3 lastSeen_{0.0f};
     bool haveLastSeen_ = false;
     double distance_ = 0.0;
+    level::rules::VehicleStats stats_;
 };
 
 } // namespace tw

@@ -2,6 +2,9 @@
 
 #include "core/MConstants.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace tw::level::rules {
 
 std::optional<LevelCar> levelCar(int levelNumber) {
@@ -28,6 +31,26 @@ std::optional<LevelCar> levelCar(int levelNumber) {
     default:
         return std::nullopt;
     }
+}
+
+namespace {
+
+// Template by garage number − 1.
+constexpr int kGarageOrder[] = {MConstants::PLAIN_TRUCK, MConstants::HILUX, MConstants::MODEL_TRUCK,
+                                MConstants::ARMY_TRUCK, MConstants::TANK};
+
+} // namespace
+
+int vehicleOfGarageNumber(int garageNumber) {
+    if (garageNumber < 1 || garageNumber > static_cast<int>(std::size(kGarageOrder))) {
+        return MConstants::PLAIN_TRUCK;
+    }
+    return kGarageOrder[garageNumber - 1];
+}
+
+int garageNumberOfVehicle(int vehicle) {
+    const auto* at = std::ranges::find(kGarageOrder, vehicle);
+    return at == std::end(kGarageOrder) ? 1 : static_cast<int>(at - std::begin(kGarageOrder)) + 1;
 }
 
 } // namespace tw::level::rules

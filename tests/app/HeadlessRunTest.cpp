@@ -61,6 +61,10 @@ tw::app::GameHooks fakeHooks() {
     hooks.distanceTravelled = [](tw::Engine& e) {
         return level(e) != nullptr ? level(e)->driven : 0.0;
     };
+    // 10 m/s while it drives.
+    hooks.vehicleSpeed = [](tw::Engine& e) {
+        return level(e) != nullptr && level(e)->started && !level(e)->over ? 36.0 : 0.0;
+    };
     return hooks;
 }
 
@@ -128,6 +132,7 @@ TEST_F(HeadlessRunFixture, RunsUntilTheResultAndReportsIt) {
     // Started after the first frame: 12 s of driving end 0.02 s later.
     EXPECT_NEAR(r["game_seconds"].get<double>(), 12.02, 0.03);
     EXPECT_NEAR(r["distance_m"].get<double>(), 120.0, 0.5);
+    EXPECT_EQ(r["top_speed_kmh"], 36.0);
     EXPECT_NEAR(r["frames"].get<double>(), 601, 1);
     // The save controller came up with the services and wrote the first-run record.
     EXPECT_TRUE(r["gold"].is_number_integer());
@@ -136,14 +141,11 @@ TEST_F(HeadlessRunFixture, RunsUntilTheResultAndReportsIt) {
     EXPECT_TRUE(std::filesystem::exists(data_.path() / "GameState.Gd"));
     // One progress line at 10 s of game time.
     EXPECT_NE(err_.str().find("10 s of game time"), std::string::npos) << err_.str();
-    const std::string keys[] = {"version",      "level",
-                                "mode",         "scene",
-                                "outcome",      "reason",
-                                "game_seconds", "frames",
-                                "wall_seconds", "distance_m",
-                                "gold",         "cash",
-                                "xpoints",      "last_unlocked_level",
-                                "saved"};
+    const std::string keys[] = {
+        "version",       "level",        "mode",   "scene",        "outcome",
+        "reason",        "game_seconds", "frames", "wall_seconds", "distance_m",
+        "top_speed_kmh", "gold",         "cash",   "xpoints",      "last_unlocked_level",
+        "saved"};
     std::size_t i = 0;
     const auto ordered = nlohmann::ordered_json::parse(out_.str());
     for (const auto& [key, value] : ordered.items()) {

@@ -166,18 +166,32 @@ TEST_P(FreeModeTest, ARandomVehicleStartsAtARandomLevelWithTheCoins) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FreeModeTest, testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
 
-TEST_F(LevelSetUpTest, FreeModeSpreadsOverVehiclesAndLevels) {
-    std::set<std::string> vehicles;
+TEST_F(LevelSetUpTest, FreeModeDrivesTheGaragesVehicleFromAnyLevelsStart) {
+    // The template of garage vehicle n (plain truck, pick-up, model truck, army truck, tank).
+    const int templates[] = {MConstants::PLAIN_TRUCK, MConstants::HILUX, MConstants::MODEL_TRUCK,
+                             MConstants::ARMY_TRUCK, MConstants::TANK};
     std::set<float> starts;
     for (std::uint64_t seed = 1; seed <= 24; ++seed) {
+        const int garage = static_cast<int>(seed % 5) + 1;
         test::resetGameState();
         MConstants::CurrentGameMode = MConstants::GAME_MODES::FREE;
-        RuleScene scene(test::levels(15), {}, true, seed);
+        RuleScene scene(
+            test::levels(15),
+            [&](PlayerDataSerializeable& r) {
+                r.CarsList.emplace();
+                for (int i = 1; i <= 5; ++i) {
+                    r.CarsList->add(PlayerCar{.ID = i});
+                }
+                r.CurrentSelectedVehicle = garage;
+            },
+            true, seed);
         scene.harness().step();
-        vehicles.insert(scene.vehicle()->name());
+        ASSERT_NE(scene.vehicle(), nullptr);
+        EXPECT_EQ(scene.vehicle()->name(),
+                  "Vehicle" + std::to_string(templates[garage - 1]) + " (Clone)")
+            << "garage vehicle " << garage;
         starts.insert(scene.vehicle()->transform().position().x);
     }
-    EXPECT_EQ(vehicles.size(), 4u);
     EXPECT_GE(starts.size(), 8u);
 }
 

@@ -219,7 +219,8 @@ std::string ruleSceneJson(const std::vector<TestLevel>& levels) {
         {"name": "Reason", "id": "reason", "components": [{"type": "Text"}]}]}]},
   {"name": "Vehicles", "components": [{"type": "PlayerVehicleManager", "fields": {
      "selectableVehicles": [{"template": "Vehicle0"}, {"template": "Vehicle1"},
-                            {"template": "Vehicle2"}, {"template": "Vehicle3"}],
+                            {"template": "Vehicle2"}, {"template": "Vehicle3"},
+                            {"template": "Vehicle4"}],
      "PauseMenu": {"ref": "pause"}, "fireBtn": {"ref": "fire"}, "Coins": {"ref": "coins"},
      "miniMap": {"ref": "miniMap"}, "goldText": {"ref": "gold"}}}]}
 ]})";
@@ -232,7 +233,7 @@ RuleScene::RuleScene(const std::vector<TestLevel>& levels, const Prepare& prepar
     HarnessOptions options;
     options.seed = seed;
     harness_ = std::make_unique<Harness>(options);
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 5; ++k) {
         harness_->writeTemplate("Vehicle" + std::to_string(k), vehicleTemplate(k));
     }
     if (withSave) {
@@ -250,7 +251,8 @@ RuleScene::RuleScene(const std::vector<TestLevel>& levels, const Prepare& prepar
     EXPECT_TRUE(harness_->loadScene("DodoDerudi_Env_Final"));
 }
 
-GameScene::GameScene(int level, bool freeMode, std::uint64_t seed) {
+GameScene::GameScene(int level, bool freeMode, std::uint64_t seed,
+                     const RuleScene::Prepare& prepare) {
     app::registerGameTypes();
     resetGameState();
     HarnessOptions options;
@@ -259,6 +261,9 @@ GameScene::GameScene(int level, bool freeMode, std::uint64_t seed) {
     options.seed = seed;
     harness_ = std::make_unique<Harness>(options);
     EXPECT_NE(createProcessServices(harness_->engine()), nullptr);
+    if (PlayerDataController* save = PlayerDataController::Instance.get(); save && prepare) {
+        prepare(save->playerData);
+    }
     MConstants::CurrentLevelNumber = level;
     MConstants::CurrentGameMode =
         freeMode ? MConstants::GAME_MODES::FREE : MConstants::GAME_MODES::LEVEL;

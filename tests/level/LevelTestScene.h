@@ -75,10 +75,12 @@ private:
 };
 
 // The game's own level scene with the process-wide services, as the game starts it with
-// --level: the chosen level and mode are set, then the scene loads.
+// --level: the chosen level and mode are set, `prepare` changes the record read from the data
+// folder, then the scene loads.
 class GameScene {
 public:
-    explicit GameScene(int level, bool freeMode = false, std::uint64_t seed = 1);
+    explicit GameScene(int level, bool freeMode = false, std::uint64_t seed = 1,
+                       const RuleScene::Prepare& prepare = {});
 
     Harness& harness() { return *harness_; }
     Engine& engine() { return harness_->engine(); }

@@ -28,5 +28,25 @@ TEST(LevelCar, NumbersOutsideTheLevelsKeepTheChosenVehicle) {
     }
 }
 
+TEST(LevelCar, GarageNumbersAndTemplatesMapBothWays) {
+    struct Row {
+        int garageNumber;
+        int vehicle;
+    };
+    const Row rows[] = {{1, MConstants::PLAIN_TRUCK},
+                        {2, MConstants::HILUX},
+                        {3, MConstants::MODEL_TRUCK},
+                        {4, MConstants::ARMY_TRUCK},
+                        {5, MConstants::TANK}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(vehicleOfGarageNumber(r.garageNumber), r.vehicle) << r.garageNumber;
+        EXPECT_EQ(garageNumberOfVehicle(r.vehicle), r.garageNumber) << r.vehicle;
+    }
+    for (const int outside : {0, -1, 6, 1 << 30}) {
+        EXPECT_EQ(vehicleOfGarageNumber(outside), MConstants::PLAIN_TRUCK) << outside;
+        EXPECT_EQ(garageNumberOfVehicle(outside), 1) << outside;
+    }
+}
+
 } // namespace
 } // namespace tw::level::rules
