@@ -156,8 +156,10 @@ public:
             return top().get<std::int64_t>();
         }
         if (top().is_number_float()) {
+            // A float beyond the 64-bit range has no integer to convert to.
             const double value = top().get<double>();
-            if (value == static_cast<double>(static_cast<std::int64_t>(value))) {
+            if (value >= -0x1p63 && value < 0x1p63 &&
+                value == static_cast<double>(static_cast<std::int64_t>(value))) {
                 return static_cast<std::int64_t>(value);
             }
         }
