@@ -119,4 +119,42 @@ TEST_F(GarageScript, BuysThePickUpUpgradesItTwiceAndDrivesItThenFindsTheBalanceS
     EXPECT_EQ(garageEvents(data_.path() / "analytics.ndjson"), expected);
 }
 
+// The same straight driven flat out in the pick-up as the record has it: upgrades are felt.
+TEST_F(GarageScript, UpgradesRaiseThePickUpsTopSpeedOnTheSameStraight) {
+    const auto topSpeed = [](const std::filesystem::path& folder, int upgrades) {
+        const std::string save = (folder / "GameState.Gd").string();
+        EXPECT_EQ(tw::test::runWith({"run", "--headless", "--mode", "free", "--seconds", "0.1",
+                                     "--data-dir", folder.string()})
+                      .code,
+                  tw::app::kExitOk);
+        json record = json::parse(tw::test::runWith({"save", "show", save}).out);
+        record["CurrentSelectedVehicle"] = 2;
+        json& pickUp = record["CarsList"][1];
+        pickUp["isLocked"] = false;
+        pickUp["UpgradeLevel"] = upgrades;
+        for (const char* stat : {"Speed", "Acceleration", "Control", "N2O"}) {
+            float value = pickUp[stat].get<float>();
+            for (int i = 0; i < upgrades; ++i) {
+                value *= 1.1f;
+            }
+            pickUp[stat] = value;
+        }
+        std::istringstream in(record.dump());
+        EXPECT_TRUE(tw::writeSaveFile(save, in));
+        const auto run =
+            tw::test::runWith({"run", "--headless", "--mode", "free", "--seconds", "21", "--script",
+                               TARNWHEEL_TEST_DATA "/scripts/straight-full-throttle.txt",
+                               "--data-dir", folder.string()});
+        EXPECT_EQ(run.code, tw::app::kExitOk) << run.err;
+        return json::parse(run.out)["top_speed_kmh"].get<double>();
+    };
+    std::filesystem::create_directories(data_.path() / "plain");
+    std::filesystem::create_directories(data_.path() / "upgraded");
+    const double plain = topSpeed(data_.path() / "plain", 0);
+    const double upgraded = topSpeed(data_.path() / "upgraded", 2);
+    EXPECT_GT(plain, 70.0);
+    // Two upgrades raise the limit by a tenth and the torque with it.
+    EXPECT_GT(upgraded, plain + 10.0) << plain << " km/h against " << upgraded;
+}
+
 } // namespace
