@@ -80,11 +80,24 @@ void DrawnPlacements::moveFollowers() {
             const Mat4 shift = above->shift;
             Transform& t = follower->transform();
             const Vec3 at = t.position();
-            if (f.how == Follow::Shift) {
+            switch (f.how) {
+            case Follow::Shift:
                 place(t, at + Vec3(shift[3]), t.rotation());
-            } else {
+                break;
+            case Follow::ShiftAndTurn:
                 place(t, Vec3(shift * Vec4(at, 1.0f)),
                       glm::quat_cast(glm::mat3(shift)) * t.rotation());
+                break;
+            case Follow::Aim: {
+                const Vec3 drawn = leader->transform().position();
+                const Vec3 real = Vec3(glm::inverse(shift) * Vec4(drawn, 1.0f));
+                if (glm::length(real - at) > 1e-3f && glm::length(drawn - at) > 1e-3f) {
+                    place(t, at,
+                          Quat(glm::normalize(real - at), glm::normalize(drawn - at)) *
+                              t.rotation());
+                }
+                break;
+            }
             }
         }
     }

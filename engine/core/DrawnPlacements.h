@@ -18,8 +18,9 @@ class Transform;
 // exactly as it was. A drawn placement changes no change stamp, so the simulation never sees it.
 class DrawnPlacements {
 public:
-    // How a follower moves with its leader: by the same shift, or by the same shift and turn.
-    enum class Follow { Shift, ShiftAndTurn };
+    // How a follower moves with its leader: by the same shift, by the same shift and turn, or
+    // not at all but turned to keep the leader where it was in its view.
+    enum class Follow { Shift, ShiftAndTurn, Aim };
 
     // While drawing: shows `transform` at this world pose.
     void place(Transform& transform, const Vec3& position, const Quat& rotation);

@@ -17,6 +17,7 @@ void Follow::describe(TypeBuilder<Follow>& t) {
 
 void Follow::lateUpdate() {
     if (!target) {
+        engine().drawn().unfollow(object());
         return;
     }
     const Transform& t = target->transform();
@@ -34,6 +35,10 @@ void Follow::lateUpdate() {
                             offsetInTargetFrame || matchRotation
                                 ? DrawnPlacements::Follow::ShiftAndTurn
                                 : DrawnPlacements::Follow::Shift);
+}
+
+void Follow::onDisable() {
+    engine().drawn().unfollow(object());
 }
 
 } // namespace tw::kits

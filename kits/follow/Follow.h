@@ -22,6 +22,7 @@ public:
 
 protected:
     void lateUpdate() override;
+    void onDisable() override;
 };
 
 } // namespace tw::kits

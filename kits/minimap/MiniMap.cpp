@@ -49,6 +49,7 @@ void MiniMap::keepAspect() {
 void MiniMap::lateUpdate() {
     keepAspect();
     if (!target) {
+        engine().drawn().unfollow(object());
         return;
     }
     const Transform& t = target->transform();
@@ -64,6 +65,10 @@ void MiniMap::lateUpdate() {
     engine().drawn().follow(object(), *target,
                             rotateWithTarget ? DrawnPlacements::Follow::ShiftAndTurn
                                              : DrawnPlacements::Follow::Shift);
+}
+
+void MiniMap::onDisable() {
+    engine().drawn().unfollow(object());
 }
 
 } // namespace tw::kits

@@ -26,6 +26,7 @@ public:
 protected:
     void awake() override;
     void lateUpdate() override;
+    void onDisable() override;
 
 private:
     void keepAspect();

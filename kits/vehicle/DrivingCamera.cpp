@@ -166,7 +166,13 @@ void DrivingCamera::lateUpdate() {
     if (playerCar) {
         place(time().deltaTime());
         followForDrawing();
+    } else {
+        engine().drawn().unfollow(object());
     }
+}
+
+void DrivingCamera::onDisable() {
+    engine().drawn().unfollow(object());
 }
 
 void DrivingCamera::followForDrawing() {
@@ -177,8 +183,8 @@ void DrivingCamera::followForDrawing() {
         drawn.follow(object(), playerCar->object(), DrawnPlacements::Follow::ShiftAndTurn);
         return;
     case CameraMode::FIXED:
-        // It stands still and the vehicle drives past it.
-        drawn.unfollow(object());
+        // It stands still and turns to watch the vehicle drive past.
+        drawn.follow(object(), playerCar->object(), DrawnPlacements::Follow::Aim);
         return;
     case CameraMode::TPS:
     case CameraMode::CINEMATIC:

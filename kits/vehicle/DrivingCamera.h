@@ -76,6 +76,7 @@ protected:
     void onEnable() override;
     void update() override;
     void lateUpdate() override;
+    void onDisable() override;
 
 private:
     float hintShown_ = 0.0f; // real seconds the orbit hint has been up

@@ -221,7 +221,8 @@ TEST_F(DrivingCameraScene, ViewsAwayFromTheVehicleKeepItInSight) {
 }
 
 // Between physics steps the window draws the vehicle part of the way to its last pose; the
-// camera is drawn moved with it, so the vehicle stays put in the view, save the fixed view's.
+// camera is drawn moved with it, so the vehicle stays put in the view; the fixed view stays where
+// it stands and turns with it.
 TEST_F(DrivingCameraScene, TheViewIsDrawnMovedWithTheVehicleBetweenSteps) {
     camera->setPlayerCar(car);
     car->canControl = true;
@@ -238,7 +239,11 @@ TEST_F(DrivingCameraScene, TheViewIsDrawnMovedWithTheVehicleBetweenSteps) {
         const Vec3 cameraShift = camera->transform().position() - cameraAt;
         const Vec3 cabSpot = car->transform().find("CabView")->position();
         const Vec3 drawnCamera = camera->transform().position();
+        const float drawnAim = glm::dot(camera->transform().forward(),
+                                        glm::normalize(car->transform().position() - drawnCamera));
         h->endDraw();
+        const float realAim =
+            glm::dot(camera->transform().forward(), glm::normalize(carAt - cameraAt));
         const char* name = kCameraModeNames[static_cast<int>(mode)].data();
         ASSERT_GT(glm::length(carShift), 0.02f) << name << ": the vehicle is drawn behind its step";
         if (mode == CameraMode::TPS) {
@@ -247,8 +252,18 @@ TEST_F(DrivingCameraScene, TheViewIsDrawnMovedWithTheVehicleBetweenSteps) {
             EXPECT_LT(glm::length(drawnCamera - cabSpot), 1e-3f) << name << ": still in the cab";
         } else {
             EXPECT_EQ(cameraShift, Vec3(0.0f)) << name << ": it watches the vehicle go by";
+            EXPECT_NEAR(drawnAim, realAim, 3e-6f) << name << ": turning to keep it in its place";
         }
     }
+    // Following nothing, it is drawn where it is.
+    camera->setPlayerCar(nullptr);
+    h.step(1, 0.03f);
+    const Vec3 cameraAt = camera->transform().position();
+    const Quat cameraTurn = camera->transform().rotation();
+    h->beginDraw();
+    EXPECT_EQ(camera->transform().position(), cameraAt);
+    EXPECT_EQ(camera->transform().rotation(), cameraTurn);
+    h->endDraw();
 }
 
 // A part's triangles in its own space, as the renderer draws them: a built-in shape, or a node
