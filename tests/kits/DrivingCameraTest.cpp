@@ -369,7 +369,9 @@ INSTANTIATE_TEST_SUITE_P(EveryVehicle, OwnViews,
                                            OwnView{"Tank", CameraMode::FPS, 0.3f},
                                            OwnView{"Tank", CameraMode::WHEEL, 0.15f},
                                            OwnView{"ModelTruck", CameraMode::FPS, 0.3f},
-                                           OwnView{"ModelTruck", CameraMode::WHEEL, 0.15f}),
+                                           OwnView{"ModelTruck", CameraMode::WHEEL, 0.15f},
+                                           OwnView{"ArmyTruck", CameraMode::FPS, 0.3f},
+                                           OwnView{"ArmyTruck", CameraMode::WHEEL, 0.15f}),
                          [](const auto& param) {
                              return std::string(param.param.vehicle) +
                                     (param.param.mode == CameraMode::FPS ? "_cab" : "_side");
