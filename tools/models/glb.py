@@ -13,9 +13,12 @@ import math
 import struct
 
 # Where each coarser level takes over: the share of the screen's height the node covers
-# (MSFT_screencoverage). A level is kept only if it saves a quarter of the triangles.
+# (MSFT_screencoverage). Each level simplifies the one before: towards that share of its
+# triangles, within that error (a fraction of the part's size). A level is kept only if it saves
+# a quarter of the triangles of the level before.
 LEVEL_COVERAGE = [0.12, 0.04]
-LEVEL_SHARE = [0.5, 0.2]
+LEVEL_SHARE = [0.5, 0.25]
+LEVEL_ERROR = [0.03, 0.12]
 KEEP_BELOW = 0.75
 
 _lib = None
@@ -78,7 +81,7 @@ def _weld(tris):
     return positions, indices
 
 
-def _simplify(tris, share, sloppy):
+def _simplify(tris, share, error, sloppy=False):
     if len(tris) < 8:
         return tris
     positions, indices = _weld(tris)
@@ -90,10 +93,10 @@ def _simplify(tris, share, sloppy):
     target = max(3, int(n * share) // 3 * 3)
     err = ctypes.c_float()
     if sloppy:
-        count = lib.meshopt_simplifySloppy(dst, src, n, flat, len(positions), 12, target, 0.05,
+        count = lib.meshopt_simplifySloppy(dst, src, n, flat, len(positions), 12, target, error,
                                            ctypes.byref(err))
     else:
-        count = lib.meshopt_simplify(dst, src, n, flat, len(positions), 12, target, 0.02, 0,
+        count = lib.meshopt_simplify(dst, src, n, flat, len(positions), 12, target, error, 0,
                                      ctypes.byref(err))
     out = []
     for i in range(0, count, 3):
@@ -112,25 +115,30 @@ def _area(t):
 
 
 def _levels(mesh):
-    """The mesh's groups at full detail and at each coarser level worth keeping."""
+    """The mesh's groups at full detail and at each coarser level worth keeping. Small details
+    (`minor` triangles) leave the first coarser level; the last may fall back on the sloppy
+    simplifier, which also merges parts that are apart."""
     full = {m: [t for t, _ in tris] for m, tris in mesh.groups.items()}
     levels = [full]
     coverage = []
+    previous = {m: [t for t, minor in tris if not minor] for m, tris in mesh.groups.items()}
     total = mesh.triangle_count()
-    for k, share in enumerate(LEVEL_SHARE):
+    for k, (share, error) in enumerate(zip(LEVEL_SHARE, LEVEL_ERROR)):
+        last = k == len(LEVEL_SHARE) - 1
         level = {}
-        for material, tris in mesh.groups.items():
-            major = [t for t, minor in tris if not minor]
-            if major:
-                simpler = _simplify(major, share, sloppy=k > 0)
-                if simpler:
-                    level[material] = simpler
+        for material, tris in previous.items():
+            simpler = _simplify(tris, share, error)
+            if last and len(simpler) > KEEP_BELOW * len(tris):
+                simpler = _simplify(tris, share, error * 2.5, sloppy=True)
+            if simpler:
+                level[material] = simpler
         count = sum(len(t) for t in level.values())
         if count == 0 or count > KEEP_BELOW * total:
             continue
         levels.append(level)
         coverage.append(LEVEL_COVERAGE[k])
         total = count
+        previous = level
     return levels, coverage
 
 

@@ -128,7 +128,7 @@ def panel(material, corners, normal_hint, offset=0.004, minor=False):
     return m
 
 
-def wheel(radius, width, side, tyre="tyre", rim="rim", hub="hub", segments=20, treads=True):
+def wheel(radius, width, side, tyre="tyre", rim="rim", hub="hub", segments=16, treads=True, bolts=True):
     """A wheel centred on the origin turning about X: tyre with tread blocks, a dished rim with
     bolts and a hub cap. `side` is -1 for a wheel on the left (its face looking -X), 1 on the right."""
     m = Mesh()
@@ -153,6 +153,6 @@ def wheel(radius, width, side, tyre="tyre", rim="rim", hub="hub", segments=20, t
     m.extend(hull(rim, [ring((dish - side * 0.01, 0, 0), "x", inner, segments),
                         ring((face * 0.92, 0, 0), "x", inner * 0.98, segments)]))
     m.extend(cylinder(hub, (face * 0.95, 0, 0), "x", inner * 0.38, width * 0.12, 8))
-    for p in ring((face * 0.97, 0, 0), "x", inner * 0.62, 6, phase=0.3):
+    for p in ring((face * 0.97, 0, 0), "x", inner * 0.62, 6 if bolts else 0, phase=0.3):
         m.extend(cylinder(hub, p, "x", inner * 0.07, width * 0.08, 5, minor=True))
     return m

@@ -32,6 +32,7 @@ PALETTE = {
     "red": (0.55, 0.05, 0.04),
     "white": (0.85, 0.85, 0.80),
     "wood": (0.42, 0.30, 0.17),
+    "track": (0.17, 0.16, 0.14),
 }
 
 
@@ -122,19 +123,23 @@ def wheel_nodes(root, models, radius, width, **kw):
 
 def star(centre, size, normal_axis, sign):
     """The white five-pointed star of army vehicles, flat on a face looking along an axis."""
-    m = Mesh()
+    axis = "xyz".index(normal_axis)
+    # The star's up and across directions in the face's plane.
+    up, across = {0: (1, 2), 1: (2, 0), 2: (1, 0)}[axis]
+    lift = [0.0, 0.0, 0.0]
+    lift[axis] = sign * 0.006
+    c = tuple(centre[i] + lift[i] for i in range(3))
     pts = []
     for i in range(10):
         a = math.pi / 2 + i * math.pi / 5
         r = size if i % 2 == 0 else size * 0.38
-        u, v = r * math.cos(a), r * math.sin(a)
-        if normal_axis == "x":
-            pts.append((centre[0] + sign * 0.006, centre[1] + v, centre[2] + u))
-        else:
-            pts.append((centre[0] + u, centre[1] + v, centre[2] + sign * 0.006))
-    c = (centre[0] + (sign * 0.006 if normal_axis == "x" else 0), centre[1],
-         centre[2] + (sign * 0.006 if normal_axis == "z" else 0))
-    d = (sign, 0, 0) if normal_axis == "x" else (0, 0, sign)
+        p = list(c)
+        p[up] += r * math.sin(a)
+        p[across] += r * math.cos(a)
+        pts.append(tuple(p))
+    d = [0, 0, 0]
+    d[axis] = sign
+    m = Mesh()
     for i in range(10):
         m.tri("white", *s._toward(c, pts[i], pts[(i + 1) % 10], d), minor=True)
     return m
@@ -215,9 +220,9 @@ def grille(x, y0, y1, z, bars=7):
     return m
 
 
-def fender(x0, x1, zc, radius, y_top):
+def fender(x0, x1, zc, radius, y_top, material="olive"):
     """A mudguard over a wheel: a flat top with sloped ends."""
-    return s.profile_x("olive", [(zc - radius - 0.3, y_top - 0.3), (zc - radius + 0.05, y_top),
+    return s.profile_x(material, [(zc - radius - 0.3, y_top - 0.3), (zc - radius + 0.05, y_top),
                                  (zc + radius - 0.05, y_top), (zc + radius + 0.3, y_top - 0.3)],
                        x0, x1)
 
@@ -232,11 +237,18 @@ def chassis(length, z_mid, y, half_gap=0.5):
     return m
 
 
-def tail_lamps(x, y, z):
+def rear_lamps(root):
+    """Lamp housings with dark red lenses where the template's brake lights come on (they light
+    in front of the lens), an amber indicator beside each."""
     m = Mesh()
-    for side in (-1, 1):
-        m.extend(s.box("steel", (side * x, y, z + 0.03), (0.34, 0.22, 0.06)))
-        m.extend(s.box("amber", (side * (x - 0.1), y, z - 0.005), (0.08, 0.1, 0.02), minor=True))
+    for ident in ("brakeLightL", "brakeLightR"):
+        o = find(root, ident)[-1]
+        (x, y, z), (w, h, _) = o["position"], o["scale"]
+        m.extend(s.box("steel", (x, y, z + 0.045), (w + 0.08, h + 0.08, 0.06)))
+        m.extend(s.box("red", (x, y, z + 0.012), (w, h, 0.01)))
+        side = 1 if x > 0 else -1
+        m.extend(s.box("amber", (x - side * (w / 2 + 0.09), y, z + 0.03), (0.08, min(h, 0.12), 0.04),
+                       minor=True))
     return m
 
 
@@ -265,9 +277,7 @@ def plain_truck():
         for k in range(3):
             hull.extend(s.box("olive" if k % 2 == 0 else "olive_dark",
                               (side * 1.11, 0.38 + k * 0.17, -1.1), (0.08, 0.15, 3.9)))
-        hull.extend(s.panel("canvas", [(side * 1.13, 0.85, -3.0), (side * 1.13, 0.85, 0.8),
-                                       (side * 1.13, 1.76, 0.8), (side * 1.13, 1.76, -3.0)],
-                            (side, 0, 0), offset=0.0))
+        hull.extend(s.box("canvas", (side * 1.12, 1.3, -1.1), (0.03, 0.92, 3.8)))
         for k in range(4):
             z = -2.9 + k * 1.2
             hull.extend(s.box("canvas_dark", (side * 1.14, 1.3, z), (0.03, 0.9, 0.06), minor=True))
@@ -279,7 +289,7 @@ def plain_truck():
         hull.extend(s.box("olive" if k % 2 == 0 else "olive_dark", (0, 0.38 + k * 0.17, -3.03),
                           (2.3, 0.15, 0.08)))
     hull.extend(s.box("canvas_dark", (0, 1.45, -3.0), (2.3, 0.7, 0.05)))
-    hull.extend(tail_lamps(0.95, 0.05, -3.08))
+    hull.extend(rear_lamps(root))
     hull.extend(jerrycan(1.02, 0.6, 1.1))
 
     # The cab object is a unit box placed and scaled in the template; the cab is built round it.
@@ -316,4 +326,225 @@ def _arch(half_width, y_base, rise, steps=6):
     return pts
 
 
-VEHICLES = [plain_truck]
+def pick_up():
+    root = template("PickUpTruck")
+    hull = Mesh()
+    hull.extend(chassis(4.8, 0.05, -0.14, 0.45))
+    for z in (2.62, -2.62):
+        hull.extend(s.box("steel", (0, 0.0, z), (2.0, 0.22, 0.14)))
+    for side in (-1, 1):
+        hull.extend(fender(side * 0.62, side * 1.0, 1.6, 0.46, 0.5))
+        hull.extend(s.box("steel", (side * 0.92, -0.05, 0.45), (0.2, 0.05, 1.4), minor=True))
+        # The bed's sides with a rail along the top, and its wheel arches.
+        hull.extend(s.box("olive", (side * 0.9, 0.45, -1.45), (0.1, 0.55, 2.2)))
+        hull.extend(s.box("olive_dark", (side * 0.9, 0.75, -1.45), (0.14, 0.05, 2.24)))
+        hull.extend(s.profile_x("olive_dark", [(-2.05, 0.2), (-1.85, 0.42), (-1.15, 0.42), (-0.95, 0.2)],
+                                side * 0.84, side * 1.0))
+        # The roll bar's posts; spot lamps on its top.
+        hull.extend(s.cylinder("steel", (side * 0.8, 0.75, -0.6), "y", 0.045, 0.6, 6))
+        hull.extend(s.cylinder("lamp", (side * 0.45, 1.16, -0.55), "z", 0.07, 0.08, 8, minor=True))
+        hull.extend(s.cylinder("steel", (side * 0.45, 1.16, -0.62), "z", 0.09, 0.08, 8, minor=True))
+    hull.extend(s.cylinder("steel", (0, 1.05, -0.6), "x", 0.05, 1.7, 6))
+    hull.extend(s.box("olive", (0, 0.1, -1.45), (1.9, 0.15, 2.2)))
+    for k in range(4):
+        hull.extend(s.box("olive_dark", (-0.6 + k * 0.4, 0.185, -1.45), (0.05, 0.02, 2.1), minor=True))
+    hull.extend(rear_lamps(root))
+    hull.extend(jerrycan(-0.55, 0.45, -2.2))
+    hull.extend(jerrycan(-0.3, 0.45, -2.2))
+
+    cab = cab_block(0.95, 0.2, 0.7, 1.1, -0.5, 1.4, 0.3)
+    cab.extend(mirrors(0.95, 0.8, 1.25))
+    cab.extend(star((-0.96, 0.45, 0.5), 0.17, "x", -1))
+    cab.extend(star((0.96, 0.45, 0.5), 0.17, "x", 1))
+    windscreen = windscreen_pane(0.85, 0.72, 1.06, 1.42, 0.28)
+    hood = Mesh()
+    hood.extend(s.profile_x("olive", [(1.35, 0.05), (2.55, 0.05), (2.55, 0.46), (2.47, 0.53), (1.35, 0.57)],
+                            -0.93, 0.93))
+    hood.extend(grille(0.42, 0.1, 0.44, 2.56, 7))
+    hood.extend(star((0, 0.575, 1.7), 0.2, "y", 1))
+    for side in (-1, 1):
+        hood.extend(headlight(side * 0.68, 0.33, 2.56, 0.1))
+    tailgate = Mesh()
+    tailgate.extend(s.box("olive", (0, 0.45, -2.5), (1.78, 0.55, 0.1)))
+    for k in range(2):
+        tailgate.extend(s.box("olive_dark", (0, 0.32 + k * 0.26, -2.56), (1.7, 0.04, 0.03), minor=True))
+    tailgate.extend(star((0, 0.45, -2.562), 0.12, "z", -1))
+    nodes = [Node("Hull", hull),
+             part(root, "cab", "Cab", cab), part(root, "windscreen", "Windscreen", windscreen),
+             part(root, "hood", "Hood", hood), part(root, "tailgate", "Tailgate", tailgate)]
+    nodes += wheel_nodes(root, ["modelFL", "modelFR", "modelRL", "modelRR"], 0.42, 0.32)
+    return "PickUpTruck", [Node("PickUpTruck", children=nodes)]
+
+
+def model_truck():
+    """A cab-over flatbed in desert sand."""
+    root = template("ModelTruck")
+    hull = Mesh()
+    hull.extend(chassis(7.2, 0.0, -0.25, 0.55))
+    hull.extend(s.box("steel", (0, -0.2, 3.75), (2.5, 0.3, 0.25)))
+    hull.extend(grille(0.9, -0.1, 0.5, 3.62, 9))
+    for side in (-1, 1):
+        hull.extend(headlight(side * 0.9, 0.0, 3.76, 0.12))
+        hull.extend(fender(side * 0.78, side * 1.22, 2.6, 0.6, 0.35, "sand"))
+        hull.extend(s.box("steel", (side * 1.22, -0.2, 2.0), (0.16, 0.05, 0.4), minor=True))
+        # Tool boxes between the axles and a spare-wheel carrier's brackets.
+        hull.extend(s.box("olive_dark", (side * 1.0, -0.05, 0.4), (0.35, 0.4, 1.1)))
+        hull.extend(s.box("steel", (side * 1.18, -0.05, 0.4), (0.02, 0.05, 0.9), minor=True))
+    # The flatbed: planks edged in steel, a stake side on each side, the tailboard.
+    hull.extend(s.box("steel", (0, 0.15, -1.0), (2.4, 0.1, 5.2)))
+    for k in range(8):
+        hull.extend(s.box("wood" if k % 2 == 0 else "sand", (-1.05 + k * 0.3, 0.23, -1.0), (0.29, 0.06, 5.18)))
+    for side in (-1, 1):
+        for k in range(6):
+            hull.extend(s.box("steel", (side * 1.17, 0.55, -3.5 + k * 1.0), (0.07, 0.6, 0.07)))
+        for y in (0.45, 0.75):
+            hull.extend(s.box("sand", (side * 1.17, y, -1.0), (0.05, 0.12, 5.2)))
+    for y in (0.45, 0.75):
+        hull.extend(s.box("sand", (0, y, -3.58), (2.4, 0.12, 0.05)))
+    hull.extend(rear_lamps(root))
+
+    cab = cab_block(1.2, 0.05, 0.8, 1.65, 1.8, 3.6, 0.12, material="sand")
+    cab.extend(s.box("sand", (0, 1.7, 2.75), (2.2, 0.1, 1.5)))
+    cab.extend(s.box("steel", (0, 1.62, 3.66), (2.2, 0.05, 0.2), minor=True))
+    cab.extend(mirrors(1.2, 1.25, 3.45))
+    for side in (-1, 1):
+        cab.extend(s.box("steel", (side * 1.22, 0.25, 3.35), (0.05, 0.05, 0.3), minor=True))
+        cab.extend(star((side * 1.21, 0.45, 2.7), 0.24, "x", side))
+    windscreen = windscreen_pane(1.05, 0.82, 1.52, 3.61, 0.1)
+    exhaust = Mesh()
+    exhaust.extend(s.cylinder("metal", (1.15, 1.4, 1.75), "y", 0.07, 1.8, 8))
+    exhaust.extend(s.cylinder("steel", (1.15, 1.2, 1.75), "y", 0.1, 0.8, 8))
+    exhaust.extend(s.cylinder("steel", (1.15, 2.3, 1.75), "y", 0.09, 0.06, 8, minor=True))
+    headboard = Mesh()
+    for side in (-1, 1):
+        headboard.extend(s.box("steel", (side * 1.15, 1.0, 1.58), (0.1, 1.4, 0.08)))
+    for y in (0.34, 1.0, 1.66):
+        headboard.extend(s.box("steel", (0, y, 1.58), (2.3, 0.08, 0.08)))
+    for k in range(9):
+        headboard.extend(s.box("sand", (-0.96 + k * 0.24, 1.0, 1.58), (0.04, 1.25, 0.04), minor=True))
+    nodes = [Node("Hull", hull),
+             part(root, "cab", "Cab", cab), part(root, "windscreen", "Windscreen", windscreen),
+             part(root, "exhaust", "Exhaust", exhaust), part(root, "headboard", "Headboard", headboard)]
+    nodes += wheel_nodes(root, ["modelFL", "modelFR", "modelML", "modelMR", "modelRL", "modelRR"],
+                         0.55, 0.42)
+    return "ModelTruck", [Node("ModelTruck", children=nodes)]
+
+
+def track(x0, x1, path, thickness=0.1):
+    """A track belt round a closed, convex path of (z, y) points running counter-clockwise (the
+    bottom run forwards), its links' grousers outside."""
+    m = Mesh()
+    n = len(path)
+
+    def inward(i):
+        # Square to the path at a corner: the mean of its two links' normals.
+        total = [0.0, 0.0]
+        for a, b in ((path[i - 1], path[i]), (path[i], path[(i + 1) % n])):
+            dz, dy = b[0] - a[0], b[1] - a[1]
+            length = math.hypot(dz, dy)
+            total[0] -= dy / length
+            total[1] += dz / length
+        length = math.hypot(*total)
+        return total[0] / length, total[1] / length
+
+    normals = [inward(i) for i in range(n)]
+    for i in range(n):
+        sections = []
+        for k in (i, (i + 1) % n):
+            p, d = path[k], normals[k]
+            q = (p[0] + d[0] * thickness, p[1] + d[1] * thickness)
+            sections.append([(x0, p[1], p[0]), (x1, p[1], p[0]), (x1, q[1], q[0]), (x0, q[1], q[0])])
+        m.extend(s.hull("track", sections))
+        if i % 2 == 0:
+            a, b = path[i], path[(i + 1) % n]
+            d = normals[i]
+            mz, my = (a[0] + b[0]) / 2 - d[0] * 0.02, (a[1] + b[1]) / 2 - d[1] * 0.02
+            m.extend(s.box("steel", ((x0 + x1) / 2, my, mz), (x1 - x0, 0.05, 0.05), minor=True))
+    return m
+
+
+def _track_path(bottom_ends, bottom, sprocket, idler, top, steps=5):
+    """The track's path round the running gear as (z, y) points: the bottom run under the road
+    wheels, up to and round the sprocket in front, the top run back, round the idler behind."""
+    (rz, fz) = bottom_ends
+    (sz, sy, sr) = sprocket
+    (iz, iy, ir) = idler
+    pts = [(rz, bottom), (fz, bottom)]
+    for i in range(steps + 1):
+        a = -math.pi / 3 + (math.pi / 2 + math.pi / 3) * i / steps
+        pts.append((sz + sr * math.cos(a), sy + sr * math.sin(a)))
+    pts += [(sz - 0.3, top), (iz + 0.3, top)]
+    for i in range(steps + 1):
+        a = math.pi / 2 + (math.pi / 2 + math.pi / 3) * i / steps
+        pts.append((iz + ir * math.cos(a), iy + ir * math.sin(a)))
+    # Long runs in links of about 0.3 m.
+    out = []
+    for a, b in zip(pts, pts[1:] + pts[:1]):
+        count = max(1, int(math.hypot(b[0] - a[0], b[1] - a[1]) / 0.3))
+        for k in range(count):
+            t = k / count
+            out.append((a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t))
+    return out
+
+
+def tank():
+    root = template("Tank")
+    hull = Mesh()
+    profile = [(-3.1, -0.3), (2.9, -0.3), (3.45, 0.15), (2.9, 0.62), (-3.05, 0.62), (-3.15, 0.25)]
+    hull.extend(s.profile_x("olive", profile, -1.12, 1.12))
+    hull.extend(s.box("olive_dark", (0, 0.63, -2.3), (1.6, 0.04, 1.2), minor=True))
+    for k in range(4):
+        hull.extend(s.box("steel", (-0.6 + k * 0.4, 0.66, -2.3), (0.3, 0.02, 1.1), minor=True))
+    path = _track_path((-2.45, 2.45), -0.82, (3.0, -0.2, 0.34), (-3.0, -0.22, 0.32), 0.12)
+    for side in (-1, 1):
+        x0, x1 = sorted((side * 1.125, side * 1.675))
+        hull.extend(track(x0, x1, path))
+        # Sprocket and idler at the ends, return rollers over the road wheels.
+        hull.extend(s.cylinder("olive_dark", (side * 1.4, -0.2, 3.0), "x", 0.25, 0.4, 10))
+        hull.extend(s.cylinder("olive_dark", (side * 1.4, -0.22, -3.0), "x", 0.23, 0.4, 10))
+        for z in (1.65, -0.55, -1.65):
+            hull.extend(s.cylinder("olive_dark", (side * 1.4, 0.0, z), "x", 0.1, 0.3, 6, minor=True))
+        # Fenders over the tracks with side skirts.
+        hull.extend(s.box("olive", (side * 1.4, 0.2, 0), (0.62, 0.06, 6.5)))
+        hull.extend(s.box("olive_dark", (side * 1.7, 0.02, 0.2), (0.04, 0.3, 5.2)))
+        hull.extend(s.box("olive_dark", (side * 1.4, 0.4, -1.5), (0.5, 0.35, 0.8)))
+        hull.extend(star((side * 1.125, 0.35, 1.6), 0.2, "x", side))
+        hull.extend(s.cylinder("steel", (side * 0.95, 0.5, 3.35), "z", 0.14, 0.12, 8, minor=True))
+    hull.extend(rear_lamps(root))
+    turret = Mesh()
+    ring_low = [(-1.0, -1.45), (1.0, -1.45), (1.15, -0.6), (1.0, 0.75), (0.5, 1.05), (-0.5, 1.05),
+                (-1.0, 0.75), (-1.15, -0.6)]
+    sections = [[(x, 0.65, z - 0.3) for x, z in ring_low],
+                [(x * 0.82, 1.32, z * 0.88 - 0.35) for x, z in ring_low]]
+    turret.extend(s.hull("olive", sections))
+    turret.extend(s.box("olive_dark", (0, 1.02, 0.85), (0.7, 0.45, 0.3)))
+    turret.extend(s.box("olive", (0, 0.95, -1.9), (1.6, 0.35, 0.5)))
+    for side in (-1, 1):
+        turret.extend(star((side * 1.02, 1.0, -0.4), 0.16, "x", side))
+        for k in range(3):
+            turret.extend(s.cylinder("steel", (side * (0.75 + k * 0.1), 1.2, 0.55), "z", 0.05, 0.2, 6,
+                                     minor=True))
+    turret.extend(s.cylinder("steel", (-0.6, 1.9, -1.4), "y", 0.015, 1.2, 4, minor=True))
+    turret.extend(s.box("steel", (-0.45, 1.38, 0.3), (0.22, 0.12, 0.2), minor=True))
+    hatch = Mesh()
+    hatch.extend(s.cylinder("olive", (0.45, 1.38, -0.6), "y", 0.3, 0.14, 10))
+    hatch.extend(s.cylinder("olive_dark", (0.45, 1.47, -0.6), "y", 0.24, 0.05, 10))
+    for k in range(4):
+        a = math.pi / 4 + k * math.pi / 2
+        hatch.extend(s.box("glass", (0.45 + 0.29 * math.cos(a), 1.39, -0.6 + 0.29 * math.sin(a)),
+                           (0.06, 0.06, 0.06), minor=True))
+    barrel = Mesh()
+    barrel.extend(s.cylinder("olive_dark", (0, 1.05, 1.35), "z", 0.15, 0.7, 10))
+    barrel.extend(s.cylinder("olive", (0, 1.05, 2.7), "z", 0.09, 3.0, 10))
+    barrel.extend(s.cylinder("olive", (0, 1.05, 2.9), "z", 0.13, 0.5, 10))
+    barrel.extend(s.cylinder("olive_dark", (0, 1.05, 4.25), "z", 0.16, 0.3, 10))
+    nodes = [Node("Hull", hull),
+             part(root, "turret", "Turret", turret), part(root, "hatch", "Hatch", hatch),
+             part(root, "barrel", "Barrel", barrel)]
+    models = ["model%s%d" % (side, k) for k in range(1, 6) for side in "LR"]
+    nodes += wheel_nodes(root, models, 0.4, 0.36, rim="olive_dark", segments=14, treads=False,
+                         bolts=False)
+    return "Tank", [Node("Tank", children=nodes)]
+
+
+VEHICLES = [plain_truck, pick_up, model_truck, tank]
