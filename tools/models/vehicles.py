@@ -547,4 +547,80 @@ def tank():
     return "Tank", [Node("Tank", children=nodes)]
 
 
-VEHICLES = [plain_truck, pick_up, model_truck, tank]
+def spare_wheel(centre, radius, width):
+    """A spare wheel lying on its side behind the cab, turned about X by a quarter."""
+    m = Mesh()
+    m.extend(s.tube("tyre", centre, "y", radius * 0.95, radius * 0.62, width, 14))
+    m.extend(s.cylinder("rim", centre, "y", radius * 0.62, width * 0.7, 14))
+    m.extend(s.cylinder("hub", (centre[0], centre[1] + width * 0.36, centre[2]), "y", radius * 0.22,
+                        0.04, 8, minor=True))
+    return m
+
+
+def army_truck():
+    """A six-wheeled cargo truck: a blunt bonnet under a tall cab, a canvas tilt over the bed."""
+    root = template("ArmyTruck")
+    hull = Mesh()
+    hull.extend(chassis(7.2, -0.1, -0.2, 0.55))
+    hull.extend(s.box("steel", (0, -0.2, 3.78), (2.6, 0.3, 0.2)))
+    for side in (-1, 1):
+        hull.extend(s.box("olive_dark", (side * 0.9, -0.2, 3.9), (0.14, 0.1, 0.1), minor=True))
+        hull.extend(fender(side * 0.8, side * 1.3, 2.55, 0.66, 0.45))
+        for z in (-1.15, -2.6):
+            hull.extend(s.box("olive_dark", (side * 1.05, 0.45, z), (0.55, 0.05, 1.4)))
+        hull.extend(s.box("steel", (side * 1.05, -0.05, -3.45), (0.5, 0.55, 0.04)))
+        # Canvas sides over the bed, with ribs, a star and tie-downs.
+        hull.extend(s.box("canvas", (side * 1.21, 1.475, -1.3), (0.03, 1.65, 4.76)))
+        for k in range(5):
+            hull.extend(s.box("canvas_dark", (side * 1.23, 1.5, -3.5 + k * 1.15), (0.03, 1.6, 0.07),
+                              minor=True))
+        hull.extend(star((side * 1.225, 1.45, -1.3), 0.42, "x", side))
+        for k in range(7):
+            hull.extend(s.box("wood", (side * 1.24, 0.72, -3.4 + k * 0.72), (0.02, 0.16, 0.03), minor=True))
+    hull.extend(s.cylinder("olive_dark", (-1.2, 0.05, 1.0), "z", 0.24, 1.0, 10))
+    hull.extend(s.box("olive", (1.2, 0.05, 1.0), (0.32, 0.45, 1.0)))
+    hull.extend(s.box("steel", (1.37, 0.15, 1.0), (0.02, 0.04, 0.7), minor=True))
+    # The bed: deck and planked sides under the tilt; the front of the tilt; the tailgate.
+    hull.extend(s.box("olive", (0, 0.3, -1.3), (2.5, 0.35, 4.8)))
+    for side in (-1, 1):
+        for k in range(2):
+            hull.extend(s.box("olive" if k == 0 else "olive_dark", (side * 1.2, 0.58 + k * 0.16, -1.3),
+                              (0.1, 0.15, 4.8)))
+    hull.extend(s.box("canvas", (0, 1.5, 1.1), (2.5, 1.7, 0.06)))
+    for k in range(3):
+        hull.extend(s.box("olive" if k % 2 == 0 else "olive_dark", (0, 0.58 + k * 0.15, -3.66), (2.5, 0.14, 0.08)))
+    hull.extend(s.box("canvas_dark", (0, 1.95, -3.66), (2.5, 0.7, 0.05)))
+    hull.extend(s.cylinder("canvas_dark", (0, 1.6, -3.68), "x", 0.09, 2.5, 8))
+    hull.extend(spare_wheel((0, 1.1, 1.3), 0.55, 0.3))
+    hull.extend(rear_lamps(root))
+
+    cab = cab_block(1.25, 0.1, 1.0, 1.8, 1.65, 3.55, 0.12)
+    cab.extend(s.box("olive_dark", (-0.5, 1.86, 2.4), (0.7, 0.12, 0.7)))
+    cab.extend(s.cylinder("steel", (-0.5, 1.93, 2.4), "y", 0.22, 0.04, 8, minor=True))
+    cab.extend(mirrors(1.25, 1.3, 3.3))
+    for side in (-1, 1):
+        cab.extend(star((side * 1.26, 0.55, 2.5), 0.26, "x", side))
+        cab.extend(s.box("steel", (side * 1.28, 0.1, 2.0), (0.25, 0.05, 0.45), minor=True))
+    windscreen = windscreen_pane(1.08, 1.02, 1.7, 3.57, 0.12)
+    hood = Mesh()
+    hood.extend(s.profile_x("olive", [(2.9, -0.1), (3.7, -0.1), (3.7, 0.45), (3.55, 0.55), (2.9, 0.55)],
+                            -1.2, 1.2))
+    hood.extend(grille(0.7, 0.12, 0.55, 3.71, 8))
+    for side in (-1, 1):
+        hood.extend(headlight(side * 0.95, 0.35, 3.72, 0.14))
+        # A brush guard over the lamps.
+        hood.extend(s.box("steel", (side * 0.95, 0.35, 3.82), (0.04, 0.36, 0.04), minor=True))
+    hood.extend(s.box("steel", (0, 0.56, 3.8), (2.3, 0.04, 0.04), minor=True))
+    roof = s.hull("canvas", [[(x, y, z) for x, y in _arch(1.25, 2.3, 0.22)] for z in (-3.7, 1.12)])
+    for k in range(5):
+        roof.extend(s.hull("canvas_dark", [[(x, y + 0.01, z) for x, y in _arch(1.26, 2.3, 0.22)]
+                                           for z in (-3.53 + k * 1.15, -3.47 + k * 1.15)], minor=True))
+    nodes = [Node("Hull", hull),
+             part(root, "cab", "Cab", cab), part(root, "windscreen", "Windscreen", windscreen),
+             part(root, "hood", "Hood", hood), part(root, "canopyRoof", "CanopyRoof", roof)]
+    nodes += wheel_nodes(root, ["modelFL", "modelFR", "modelML", "modelMR", "modelRL", "modelRR"],
+                         0.6, 0.5)
+    return "ArmyTruck", [Node("ArmyTruck", children=nodes)]
+
+
+VEHICLES = [plain_truck, pick_up, model_truck, army_truck, tank]
