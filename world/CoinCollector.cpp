@@ -2,6 +2,7 @@
 
 #include "core/PlayerDataController.h"
 #include "core/Saturating.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "level/LevelsManager.h"
@@ -31,6 +32,10 @@ void CoinCollector::onTriggerEnter(Collider& other) {
         burst.transform().setPositionAndRotation(transform().position() + Vec3(0, kBurstLift, 0),
                                                  transform().rotation());
         burst.setActive(true);
+        // The chime starts again with every coin, also when the burst is still showing.
+        if (auto* chime = burst.getComponent<audio::AudioSource>()) {
+            chime->play();
+        }
     }
     if (PlayerDataController* save = PlayerDataController::Instance.get()) {
         // Gold is kept the moment it is picked up, whatever becomes of the run.

@@ -7,8 +7,8 @@
 namespace tw {
 
 // A coin of the free mode: when the player's vehicle drives through it, it pays 10 gold (saved at
-// once, when there is a save controller), plays the level's one coin burst at its place, shows the
-// coin-gain text and disappears. The burst is hidden again a second later.
+// once, when there is a save controller), plays the level's one coin burst and its chime at its
+// place, shows the coin-gain text and disappears. The burst is hidden again a second later.
 class CoinCollector : public Component {
     TW_COMPONENT(CoinCollector)
 public:

@@ -1,5 +1,6 @@
 #include "WorldScene.h"
 #include "core/PlayerDataController.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Animator.h"
 #include "kits/vehicle/CarController.h"
 #include "level/PlayerVehicleManager.h"
@@ -29,7 +30,8 @@ std::string coin(const std::string& name, const Vec3& where) {
 std::string coinScene() {
     return R"({"name": "Levels", "components": [{"type": "LevelsManager",
                  "fields": {"coinAnim": {"ref": "burst"}}}],
-       "children": [{"name": "CoinBurst", "id": "burst", "active": false}]},
+       "children": [{"name": "CoinBurst", "id": "burst", "active": false,
+                     "components": [{"type": "AudioSource", "fields": {"clip": "sounds/coin.wav"}}]}]},
       {"name": "Vehicles", "components": [{"type": "PlayerVehicleManager",
                  "fields": {"AddCoinText": {"ref": "addCoin"}}}]},
       {"name": "AddCoin", "id": "addCoin", "active": false},)" +
@@ -64,6 +66,7 @@ TEST_F(PickUpsTest, ACoinPaysTenGoldAndSavesAtOnce) {
     EXPECT_TRUE(effect.activeInHierarchy());
     EXPECT_TRUE(test::near(effect.transform().position(), kCoinA + Vec3(0, 1, 0)));
     EXPECT_NEAR(effect.transform().eulerAngles().y, 45.0f, 1e-3f);
+    EXPECT_TRUE(effect.getComponent<audio::AudioSource>()->isPlaying());
     scene.harness().runFor(1.05);
     EXPECT_FALSE(effect.activeSelf());
     // The coin is gone for good: driving through its place again pays nothing.

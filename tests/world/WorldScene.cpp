@@ -15,7 +15,10 @@ std::string at(const Vec3& position) {
 
 WorldScene::WorldScene(const std::string& objects, WorldSetup setup) {
     app::registerGameTypes();
-    harness_ = std::make_unique<Harness>();
+    // The game's own sounds and meshes, so what a component plays or shows can be checked.
+    HarnessOptions options;
+    options.assetFolder = TARNWHEEL_SOURCE_DIR "/assets";
+    harness_ = std::make_unique<Harness>(options);
     if (setup.save) {
         harness_->create("Save").addComponent<PlayerDataController>();
     }
