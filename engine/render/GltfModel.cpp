@@ -391,6 +391,26 @@ std::vector<int> lodIds(const tinygltf::Node& n) {
     return ids;
 }
 
+// What tells a node's levels apart: the glTF mesh of each, full detail first (-1 for a stand-in
+// that is no node; nodeMesh reports it), then where each takes over.
+std::vector<double> levelKey(const tinygltf::Model& gltf, const tinygltf::Node& n) {
+    std::vector<double> key{static_cast<double>(n.mesh)};
+    for (const int id : lodIds(n)) {
+        key.push_back(id >= 0 && static_cast<std::size_t>(id) < gltf.nodes.size()
+                          ? gltf.nodes[static_cast<std::size_t>(id)].mesh
+                          : -1);
+    }
+    if (n.extras.IsObject() && n.extras.Has("MSFT_screencoverage") &&
+        n.extras.Get("MSFT_screencoverage").IsArray()) {
+        const tinygltf::Value& coverage = n.extras.Get("MSFT_screencoverage");
+        for (std::size_t i = 0; i < coverage.ArrayLen(); ++i) {
+            const tinygltf::Value& share = coverage.Get(static_cast<int>(i));
+            key.push_back(share.IsNumber() ? share.GetNumberAsDouble() : -1.0);
+        }
+    }
+    return key;
+}
+
 ModelMesh nodeMesh(const tinygltf::Model& gltf, const tinygltf::Node& n, const std::string& what) {
     ModelMesh out;
     int image = -1;
@@ -461,7 +481,9 @@ void convert(const tinygltf::Model& gltf, Model& model) {
     }
     std::vector<bool> seen(gltf.nodes.size(), false);
     // Nodes that show the same mesh at the same levels (a vehicle's wheels) share one.
-    std::map<std::pair<int, std::vector<int>>, int> shared;
+    // They are told apart by the meshes of their levels, not their stand-in nodes, which a
+    // writer may make anew for each node.
+    std::map<std::vector<double>, int> shared;
     // Depth first with an explicit stack: a deep file cannot exhaust the call stack.
     std::vector<std::pair<int, int>> stack; // glTF node, parent in `model.nodes`
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
@@ -485,7 +507,7 @@ void convert(const tinygltf::Model& gltf, Model& model) {
         node.local = localOf(n, what);
         if (n.mesh >= 0) {
             auto [entry, added] =
-                shared.try_emplace({n.mesh, lodIds(n)}, static_cast<int>(model.meshes.size()));
+                shared.try_emplace(levelKey(gltf, n), static_cast<int>(model.meshes.size()));
             if (added) {
                 model.meshes.push_back(nodeMesh(gltf, n, what + " (" + n.name + ")"));
             }

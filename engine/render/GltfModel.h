@@ -28,8 +28,8 @@ struct ModelNode {
     std::string name;
     int parent = -1;
     glm::mat4 local{1.0f};
-    // Index into Model::meshes, shared by nodes showing the same glTF mesh at the same levels;
-    // -1 for a node that only groups others.
+    // Index into Model::meshes, shared by nodes whose levels show the same glTF meshes from the
+    // same distances (their stand-in nodes may differ); -1 for a node that only groups others.
     int mesh = -1;
 };
 

@@ -148,6 +148,23 @@ TEST(ModelFile, NodesShowingTheSameMeshAtTheSameLevelsShareIt) {
     EXPECT_EQ(model.nodes[0].mesh, model.nodes[1].mesh);
 }
 
+TEST(ModelFile, NodesWithTheirOwnStandInsOfTheSameMeshesShareThem) {
+    // A writer may give each wheel its own stand-in node; the wheels still share one mesh.
+    Fixture f;
+    f.document["nodes"].push_back(json::parse(R"({"name": "Wheel_LOD1", "mesh": 1})"));
+    f.document["nodes"][1]["extensions"] = json::parse(R"({"MSFT_lod": {"ids": [3]}})");
+    f.document["nodes"][1]["extras"] = json::parse(R"({"MSFT_screencoverage": [0.1]})");
+    Model model;
+    std::string error;
+    ASSERT_TRUE(load(f.bytes(), model, error)) << error;
+    EXPECT_EQ(model.meshes.size(), 1u);
+    EXPECT_EQ(model.nodes[0].mesh, model.nodes[1].mesh);
+    // From another distance the levels are not the same.
+    f.document["nodes"][1]["extras"]["MSFT_screencoverage"][0] = 0.2;
+    ASSERT_TRUE(load(f.bytes(), model, error)) << error;
+    EXPECT_EQ(model.meshes.size(), 2u);
+}
+
 // Each broken file is refused with an error that names it and says what is wrong.
 TEST(ModelFile, MalformedFilesAreClearErrorsNamingTheFile) {
     struct Case {

@@ -19,6 +19,9 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/window/Screenshot.h"
 
+#include <filesystem>
+#include <fstream>
+
 namespace tw::render {
 namespace {
 
@@ -267,6 +270,37 @@ TEST_F(SceneRendererTest, TexturesComeFromPngFilesInTheAssetFolder) {
     EXPECT_LT(p[2], 20) << "yellow: no blue";
     frame();
     EXPECT_EQ(h.logged("texture not drawn"), 1) << "a missing picture is reported once";
+}
+
+TEST_F(SceneRendererTest, ModelNodesComeFromGlbFilesAndNodesSharingAMeshDrawTogether) {
+    // Two drums showing one mesh, 0.8 m apart, from the model-file fuzzer's seed.
+    std::filesystem::copy_file(TARNWHEEL_SOURCE_DIR "/fuzz/corpus/model/drum.glb",
+                               assets.path() / "drum.glb");
+    {
+        std::ofstream broken(assets.path() / "broken.glb", std::ios::binary);
+        broken << "glTF but not really";
+    }
+    Camera& cam = camera("Main Camera", {0, 0.45f, -3}, {0, 0.45f, 0});
+    cam.clearFlags = Camera::ClearFlags::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    MeshRenderer& left = box("Left", {0, 0, 0}, {1, 1, 1, 1});
+    left.setMesh("drum.glb#DrumLeft");
+    EXPECT_NE(frame().pixel(40, 30), (Rgba8{0, 0, 0, 255})) << "the drum is drawn";
+    const int oneNode = renderer.stats().drawCalls;
+    MeshRenderer& right = box("Right", {0, 0, 4}, {1, 1, 1, 1});
+    right.setMesh("drum.glb#DrumRight");
+    frame();
+    EXPECT_EQ(renderer.stats().drawCalls, oneNode)
+        << "the second node's drum joins the first's draw";
+    EXPECT_EQ(renderer.stats().instances, 2);
+
+    left.setMesh("drum.glb#NoSuchNode");
+    right.setMesh("broken.glb");
+    EXPECT_EQ(frame().pixel(40, 30), (Rgba8{0, 0, 0, 255})) << "neither is drawn";
+    frame();
+    EXPECT_EQ(h.logged("no node \"NoSuchNode\""), 1) << "each broken name is reported once";
+    EXPECT_EQ(h.logged("broken.glb: not a readable glTF binary"), 1);
+    EXPECT_EQ(h.logged("mesh not drawn"), 2);
 }
 
 TEST_F(SceneRendererTest, RequestedCaptureIsWrittenAtItsSupersize) {
