@@ -12,7 +12,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -98,6 +100,31 @@ const CLI::Validator kFiniteSeconds(
     },
     "SECONDS");
 
+// A temporary folder, removed with what is in it.
+class PlayFolder {
+public:
+    PlayFolder() {
+        std::error_code error;
+        std::string name =
+            (std::filesystem::temp_directory_path(error) / "tarnwheel-replay-XXXXXX").string();
+        if (!error && mkdtemp(name.data()) != nullptr) {
+            path_ = name;
+        }
+    }
+    ~PlayFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) {
+            std::filesystem::remove_all(path_, ignored);
+        }
+    }
+    PlayFolder(const PlayFolder&) = delete;
+    PlayFolder& operator=(const PlayFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 // A seed a player can type back after --seed.
 std::uint64_t clockSeed() {
     const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
@@ -169,7 +196,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     auto* replayCmd = app.add_subcommand("replay", "Run a recorded run again from its inputs");
     replayCmd->add_option("FILE", replay.file, "Replay file (from run --record)")->required();
     replayCmd->add_flag("--headless", replay.headless, "No window, no GL (required)")->required();
-    replayCmd->add_option("--data-dir", replay.dataDir, "Folder for the save and analytics files");
+    replayCmd->add_option("--data-dir", replay.dataDir,
+                          "Empty folder to play in (default: a temporary one)");
 
     std::string saveFile;
     auto* saveCmd = app.add_subcommand("save", "Read or write a save file");
@@ -272,9 +300,20 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             err << "tarnwheel: " << replay.file << ": " << load.error << '\n';
             return kExitFailure;
         }
+        // Without --data-dir the replay plays in a folder of its own, so that what the run
+        // pays never reaches the player's save.
+        std::optional<PlayFolder> own;
+        if (replay.dataDir.empty()) {
+            own.emplace();
+            if (own->path().empty()) {
+                err << "tarnwheel: no temporary folder for the replay to play in\n";
+                return kExitFailure;
+            }
+        }
         HeadlessOptions headless;
-        headless.setup = gameSetup(replay.dataDir, header.level, header.freeMode ? "free" : "level",
-                                   header.platform, header.seed);
+        headless.setup =
+            gameSetup(own ? own->path().string() : replay.dataDir, header.level,
+                      header.freeMode ? "free" : "level", header.platform, header.seed);
         headless.setup.hostReward = header.hostReward;
         headless.autopilot = header.autopilot;
         if (header.seconds > 0.0) {

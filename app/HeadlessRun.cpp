@@ -64,6 +64,20 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
         err << "tarnwheel: " << missing << '\n';
         return kExitFailure;
     }
+    // The replay's own data folder starts as the recorded run's did; a recording notes how
+    // that was.
+    if (options.replay) {
+        if (const std::string error =
+                plantStartFiles(engine->dataFolder(), options.replay->header.startFiles);
+            !error.empty()) {
+            err << "tarnwheel: " << error << '\n';
+            return kExitFailure;
+        }
+    }
+    std::vector<ReplayFile> startFiles;
+    if (!options.recordFile.empty()) {
+        startFiles = dataFolderFiles(engine->dataFolder());
+    }
     if (const Status started = startGame(*engine, options.setup); !started) {
         err << "tarnwheel: " << started.message() << '\n';
         return kExitFailure;
@@ -87,7 +101,10 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
                              options.setup.hostReward,
                              options.autopilot,
                              options.seconds.value_or(0.0),
-                             0};
+                             0,
+                             std::move(startFiles),
+                             false,
+                             {}};
     }
     std::optional<ScriptPlayer> player;
     if (script) {
@@ -127,7 +144,29 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
     bool resultBefore = false;
     bool tuningSeen = false;
     double topSpeed = 0.0;
+    // A window's run plays its own frame lengths and device input, and ends with its frames.
+    const Replay* window =
+        options.replay && options.replay->header.window ? &*options.replay : nullptr;
+    std::size_t nextFeed = 0;
+    std::size_t nextResize = 0;
     while (!engine->quitRequested()) {
+        const auto frame = static_cast<std::int64_t>(engine->time().frameCount());
+        if (window != nullptr) {
+            if (static_cast<std::size_t>(frame) >= window->frameMillis.size()) {
+                break;
+            }
+            for (;
+                 nextResize < window->resizes.size() && window->resizes[nextResize].frame <= frame;
+                 ++nextResize) {
+                const ReplayResize& size = window->resizes[nextResize];
+                engine->setScreenSize(
+                    Vec2(static_cast<float>(size.width), static_cast<float>(size.height)));
+            }
+            for (; nextFeed < window->feeds.size() && window->feeds[nextFeed].frame <= frame;
+                 ++nextFeed) {
+                engine->input().apply(window->feeds[nextFeed].feed);
+            }
+        }
         if (player) {
             if (const std::string error = player->playDue(); !error.empty()) {
                 err << "tarnwheel: " << options.scriptFile << ": " << error << '\n';
@@ -145,7 +184,10 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
                 return kExitFailure;
             }
         }
-        engine->frame(step);
+        engine->frame(
+            window != nullptr
+                ? static_cast<float>(window->frameMillis[static_cast<std::size_t>(frame)]) / 1000.0f
+                : step);
         // The vehicle's tuning is compared as soon as it is there: a vehicle that drives
         // otherwise would only end somewhere else.
         if (!tuningSeen && has(hooks.vehicleTuning)) {
@@ -166,13 +208,15 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
             topSpeed = std::max(topSpeed, hooks.vehicleSpeed(*engine));
         }
         const bool firstFrame = engine->time().frameCount() == 1;
-        if (firstFrame && !options.autopilot && has(hooks.pressStart)) {
+        // The player pressed start in a window's run, as part of its input.
+        const bool pressesStart = !options.autopilot && window == nullptr && has(hooks.pressStart);
+        if (firstFrame && pressesStart) {
             hooks.pressStart(*engine);
         }
         if (freshScene) {
             freshScene = false;
             if (!options.autopilot) {
-                if (has(hooks.pressStart)) {
+                if (pressesStart) {
                     hooks.pressStart(*engine);
                 }
             } else if (!(has(hooks.enableAutopilot) && hooks.enableAutopilot(*engine)) &&
@@ -206,6 +250,9 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
         const bool scriptDone = (!player || player->finished()) && replayDone();
         // Game time sums float steps, a hair short of whole seconds: half a step of margin
         // counts the whole steps in --seconds instead of adding one.
+        if (window != nullptr) {
+            continue;
+        }
         if (options.seconds ? gameSeconds + step * 0.5 > *options.seconds : result && scriptDone) {
             break;
         }

@@ -1,6 +1,7 @@
 #include "app/PlayCommand.h"
 
 #include "app/Cli.h"
+#include "app/WindowRecording.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/window/GameLoop.h"
@@ -36,12 +37,20 @@ int runPlay(const PlayCommand& options, std::ostream& err) {
     if (!audio.openDevice() || audio.silentFallback()) {
         err << "tarnwheel: play: no sound output found; the game runs silent\n";
     }
+    WindowRecording recording(*engine, options.setup, gameHooks());
     if (const Status started = startGame(*engine, options.setup); !started) {
         err << "tarnwheel: play: " << started.message() << '\n';
         return kExitFailure;
     }
+    recording.started();
     window::GameLoop loop(*engine, *window, renderer);
+    loop.setFrameRunner([&recording](double seconds) { recording.frame(seconds); });
     loop.run();
+    // Every run can be watched again; the save never depends on the replays.
+    if (const std::string kept = keepReplay(engine->dataFolder() / "replays", recording.finish());
+        !kept.empty()) {
+        err << "tarnwheel: play: the run's replay was not kept: " << kept << '\n';
+    }
     return kExitOk;
 }
 

@@ -23,10 +23,12 @@ void Input::release(KeySet& held, KeySet& released, std::string_view name) {
 }
 
 void Input::pressKey(std::string_view key) {
+    told(InputFeed::Kind::PressKey, key, 0, Vec3(0.0f));
     press(held_, pressed_, key);
 }
 
 void Input::releaseKey(std::string_view key) {
+    told(InputFeed::Kind::ReleaseKey, key, 0, Vec3(0.0f));
     release(held_, released_, key);
 }
 
@@ -36,6 +38,7 @@ float Input::gamepadAxis(std::string_view name) const {
 }
 
 void Input::setGamepadAxis(std::string_view name, float value) {
+    told(InputFeed::Kind::GamepadAxis, name, 0, Vec3(value, 0.0f, 0.0f));
     if (auto it = padAxes_.find(name); it != padAxes_.end()) {
         it->second = value;
     } else {
@@ -44,14 +47,17 @@ void Input::setGamepadAxis(std::string_view name, float value) {
 }
 
 void Input::pressGamepadButton(std::string_view name) {
+    told(InputFeed::Kind::PressGamepadButton, name, 0, Vec3(0.0f));
     press(padHeld_, padPressed_, name);
 }
 
 void Input::releaseGamepadButton(std::string_view name) {
+    told(InputFeed::Kind::ReleaseGamepadButton, name, 0, Vec3(0.0f));
     release(padHeld_, padReleased_, name);
 }
 
 void Input::clearGamepad() {
+    told(InputFeed::Kind::ClearGamepad, {}, 0, Vec3(0.0f));
     padAxes_.clear();
     for (const std::string& name : padHeld_) {
         padReleased_.insert(name);
@@ -60,6 +66,7 @@ void Input::clearGamepad() {
 }
 
 void Input::touchAt(int fingerId, Vec2 position) {
+    told(InputFeed::Kind::TouchAt, {}, fingerId, Vec3(position, 0.0f));
     auto it = std::find_if(touches_.begin(), touches_.end(),
                            [fingerId](const Touch& t) { return t.fingerId == fingerId; });
     if (it == touches_.end() || it->phase == TouchPhase::Ended) {
@@ -77,6 +84,7 @@ void Input::touchAt(int fingerId, Vec2 position) {
 }
 
 void Input::liftTouch(int fingerId) {
+    told(InputFeed::Kind::LiftTouch, {}, fingerId, Vec3(0.0f));
     for (Touch& t : touches_) {
         if (t.fingerId == fingerId) {
             t.phase = TouchPhase::Ended;
@@ -85,6 +93,7 @@ void Input::liftTouch(int fingerId) {
 }
 
 void Input::pressMouseButton(int button) {
+    told(InputFeed::Kind::PressMouseButton, {}, button, Vec3(0.0f));
     if (valid(button) && !mouseHeld_[button]) {
         mouseHeld_[button] = true;
         mousePressed_[button] = true;
@@ -92,6 +101,7 @@ void Input::pressMouseButton(int button) {
 }
 
 void Input::releaseMouseButton(int button) {
+    told(InputFeed::Kind::ReleaseMouseButton, {}, button, Vec3(0.0f));
     if (valid(button) && mouseHeld_[button]) {
         mouseHeld_[button] = false;
         mouseReleased_[button] = true;
@@ -99,11 +109,55 @@ void Input::releaseMouseButton(int button) {
 }
 
 void Input::addAxis(std::string_view name, float amount) {
+    told(InputFeed::Kind::AddAxis, name, 0, Vec3(amount, 0.0f, 0.0f));
     auto it = axes_.find(name);
     if (it == axes_.end()) {
         axes_.emplace(std::string(name), amount);
     } else {
         it->second += amount;
+    }
+}
+
+void Input::setMousePosition(Vec2 position) {
+    told(InputFeed::Kind::MousePosition, {}, 0, Vec3(position, 0.0f));
+    mousePosition_ = position;
+}
+
+void Input::setAcceleration(Vec3 acceleration) {
+    told(InputFeed::Kind::Acceleration, {}, 0, acceleration);
+    acceleration_ = acceleration;
+}
+
+void Input::apply(const InputFeed& feed) {
+    using Kind = InputFeed::Kind;
+    const Vec2 at(feed.value.x, feed.value.y);
+    switch (feed.kind) {
+    case Kind::PressKey:
+        return pressKey(feed.name);
+    case Kind::ReleaseKey:
+        return releaseKey(feed.name);
+    case Kind::TouchAt:
+        return touchAt(feed.id, at);
+    case Kind::LiftTouch:
+        return liftTouch(feed.id);
+    case Kind::MousePosition:
+        return setMousePosition(at);
+    case Kind::PressMouseButton:
+        return pressMouseButton(feed.id);
+    case Kind::ReleaseMouseButton:
+        return releaseMouseButton(feed.id);
+    case Kind::AddAxis:
+        return addAxis(feed.name, feed.value.x);
+    case Kind::Acceleration:
+        return setAcceleration(feed.value);
+    case Kind::GamepadAxis:
+        return setGamepadAxis(feed.name, feed.value.x);
+    case Kind::PressGamepadButton:
+        return pressGamepadButton(feed.name);
+    case Kind::ReleaseGamepadButton:
+        return releaseGamepadButton(feed.name);
+    case Kind::ClearGamepad:
+        return clearGamepad();
     }
 }
 

@@ -3,6 +3,8 @@
 #include "engine/core/Math.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +22,32 @@ struct Touch {
     // Movement since the previous frame, in pixels.
     Vec2 deltaPosition{0.0f};
     TouchPhase phase = TouchPhase::Began;
+};
+
+// One call that fed the input state, as a window's replay records it.
+struct InputFeed {
+    enum class Kind : std::uint8_t {
+        PressKey,
+        ReleaseKey,
+        TouchAt,
+        LiftTouch,
+        MousePosition,
+        PressMouseButton,
+        ReleaseMouseButton,
+        AddAxis,
+        Acceleration,
+        GamepadAxis,
+        PressGamepadButton,
+        ReleaseGamepadButton,
+        ClearGamepad,
+    };
+    static constexpr Kind kLastKind = Kind::ClearGamepad;
+    Kind kind = Kind::PressKey;
+    std::string name; // the key, axis or button
+    int id = 0;       // the finger or mouse button
+    Vec3 value{0.0f}; // the position (x, y), the amount or axis value (x), the acceleration
+
+    bool operator==(const InputFeed&) const = default;
 };
 
 // The input state components read during a frame. Keys use lower-case SDL key names ("up",
@@ -65,16 +93,23 @@ public:
     void touchAt(int fingerId, Vec2 position);
     // Lifts a finger: it reads as Ended for the rest of this frame.
     void liftTouch(int fingerId);
-    void setMousePosition(Vec2 position) { mousePosition_ = position; }
+    void setMousePosition(Vec2 position);
     void pressMouseButton(int button);
     void releaseMouseButton(int button);
     void addAxis(std::string_view name, float amount);
-    void setAcceleration(Vec3 acceleration) { acceleration_ = acceleration; }
+    void setAcceleration(Vec3 acceleration);
     void setGamepadAxis(std::string_view name, float value);
     void pressGamepadButton(std::string_view name);
     void releaseGamepadButton(std::string_view name);
     // A controller went away: its axes read 0 and its buttons come up.
     void clearGamepad();
+
+    // Makes the call `feed` records.
+    void apply(const InputFeed& feed);
+    // Hears every feeding call from now on (a window's recording); an empty one stops.
+    void setFeedListener(std::function<void(const InputFeed&)> listener) {
+        feedListener_ = std::move(listener);
+    }
 
     // Clears what lasts one frame; called by the engine at the end of each frame.
     void endFrame();
@@ -93,6 +128,11 @@ private:
     static bool valid(int button) { return button >= 0 && button < 3; }
     static void press(KeySet& held, KeySet& pressed, std::string_view name);
     static void release(KeySet& held, KeySet& released, std::string_view name);
+    void told(InputFeed::Kind kind, std::string_view name, int id, Vec3 value) const {
+        if (feedListener_) {
+            feedListener_(InputFeed{kind, std::string(name), id, value});
+        }
+    }
 
     KeySet held_;
     KeySet pressed_;
@@ -108,6 +148,7 @@ private:
     KeySet padPressed_;
     KeySet padReleased_;
     Vec3 acceleration_{0.0f, -1.0f, 0.0f};
+    std::function<void(const InputFeed&)> feedListener_;
 };
 
 } // namespace tw

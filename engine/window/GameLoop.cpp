@@ -44,7 +44,11 @@ bool GameLoop::runOnce() {
                                : static_cast<double>(now - lastCounter_) /
                                      static_cast<double>(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
-    engine_.frame(static_cast<float>(seconds));
+    if (runner_) {
+        runner_(seconds);
+    } else {
+        engine_.frame(static_cast<float>(seconds));
+    }
     ++frames_;
     const int width = window_.drawableWidth();
     const int height = window_.drawableHeight();

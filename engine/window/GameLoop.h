@@ -4,6 +4,7 @@
 #include "engine/render/SceneRenderer.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace tw {
 class Engine;
@@ -27,6 +28,10 @@ public:
 
     std::uint64_t frames() const { return frames_; }
 
+    // Runs the engine frame of each pass in place of `Engine::frame(seconds)` (a recording
+    // notes the frame's length and input first).
+    void setFrameRunner(std::function<void(double seconds)> runner) { runner_ = std::move(runner); }
+
 private:
     void reportSize();
 
@@ -34,6 +39,7 @@ private:
     Window& window_;
     render::SceneRenderer& renderer_;
     input::InputDevices devices_;
+    std::function<void(double)> runner_;
     std::uint64_t lastCounter_ = 0;
     std::uint64_t frames_ = 0;
     bool closed_ = false;

@@ -32,6 +32,19 @@ TEST_F(LevelReplay, TheAutopilotsRunOfLevelOnePlaysAgainToTheSameLineAndHash) {
     EXPECT_LT(std::filesystem::file_size(path("r.bin")), 1024u);
 }
 
+// A replay pays what its run paid: it never plays in a folder that holds a game, which it would
+// change; without --data-dir it plays in one of its own.
+TEST_F(LevelReplay, PlaysOnlyInAFolderOfItsOwn) {
+    record(1, {"--autopilot", "--seconds", "1"});
+    ASSERT_EQ(recorded.code, 0) << recorded.err;
+    const CliResult refused = replay(path("r.bin"), "recorded");
+    EXPECT_NE(refused.code, 0);
+    EXPECT_TRUE(refused.out.empty()) << refused.out;
+    EXPECT_NE(refused.err.find("already holds a game's files"), std::string::npos) << refused.err;
+    const CliResult own = runWith({"replay", path("r.bin"), "--headless"});
+    EXPECT_EQ(own.code, 0) << own.err;
+}
+
 // One recorded input changed, each way a player could have pressed otherwise.
 struct ChangedEvent {
     const char* name;
