@@ -2,6 +2,7 @@
 
 #include "app/HeadlessRun.h"
 #include "app/PlayCommand.h"
+#include "app/ReplayWindow.h"
 #include "app/SceneListCommand.h"
 #include "app/ScreenshotCommand.h"
 #include "core/SaveTool.h"
@@ -53,6 +54,10 @@ struct ReplayOptions {
     std::string file;
     bool headless = false;
     std::string dataDir;
+    double speed = 1.0;
+    std::string view = "chase";
+    std::string shot;
+    double shotAt = 0.0;
 };
 
 struct ScreenshotOptions {
@@ -195,7 +200,17 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     ReplayOptions replay;
     auto* replayCmd = app.add_subcommand("replay", "Run a recorded run again from its inputs");
     replayCmd->add_option("FILE", replay.file, "Replay file (from run --record)")->required();
-    replayCmd->add_flag("--headless", replay.headless, "No window, no GL (required)")->required();
+    replayCmd->add_flag("--headless", replay.headless, "No window, no GL: print the run's result");
+    replayCmd->add_option("--speed", replay.speed, "Window playback speed, 0.25 to 4 (default 1)")
+        ->check(CLI::Range(0.25, 4.0));
+    replayCmd->add_option("--view", replay.view, "Window camera to start with")
+        ->check(CLI::IsMember({"chase", "orbit", "cinematic"}));
+    auto* shotAt = replayCmd
+                       ->add_option("--shot-at", replay.shotAt,
+                                    "Game seconds at which --shot is taken (default 0)")
+                       ->check(kFiniteSeconds & CLI::NonNegativeNumber);
+    replayCmd->add_option("--shot", replay.shot, "PNG of the window at --shot-at, then the end")
+        ->needs(shotAt);
     replayCmd->add_option("--data-dir", replay.dataDir,
                           "Empty folder to play in (default: a temporary one)");
 
@@ -315,6 +330,23 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             gameSetup(own ? own->path().string() : replay.dataDir, header.level,
                       header.freeMode ? "free" : "level", header.platform, header.seed);
         headless.setup.hostReward = header.hostReward;
+        if (!replay.headless) {
+            if (!header.window) {
+                err << "tarnwheel: " << replay.file
+                    << ": a headless run's replay plays with --headless\n";
+                return kExitFailure;
+            }
+            ReplayWindowCommand command;
+            command.setup = headless.setup;
+            command.replay = std::move(load.replay);
+            command.speed = replay.speed;
+            command.view = replay.view == "orbit"       ? ViewMode::Orbit
+                           : replay.view == "cinematic" ? ViewMode::Cinematic
+                                                        : ViewMode::Chase;
+            command.shot = replay.shot;
+            command.shotAt = replay.shotAt;
+            return runReplayWindow(command, err);
+        }
         headless.autopilot = header.autopilot;
         if (header.seconds > 0.0) {
             headless.seconds = header.seconds;

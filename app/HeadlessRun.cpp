@@ -147,25 +147,17 @@ int runHeadless(const HeadlessOptions& options, const GameHooks& hooks, std::ost
     // A window's run plays its own frame lengths and device input, and ends with its frames.
     const Replay* window =
         options.replay && options.replay->header.window ? &*options.replay : nullptr;
-    std::size_t nextFeed = 0;
-    std::size_t nextResize = 0;
+    std::optional<ReplayFeeder> feeder;
+    if (window != nullptr) {
+        feeder.emplace(*window);
+    }
     while (!engine->quitRequested()) {
         const auto frame = static_cast<std::int64_t>(engine->time().frameCount());
         if (window != nullptr) {
             if (static_cast<std::size_t>(frame) >= window->frameMillis.size()) {
                 break;
             }
-            for (;
-                 nextResize < window->resizes.size() && window->resizes[nextResize].frame <= frame;
-                 ++nextResize) {
-                const ReplayResize& size = window->resizes[nextResize];
-                engine->setScreenSize(
-                    Vec2(static_cast<float>(size.width), static_cast<float>(size.height)));
-            }
-            for (; nextFeed < window->feeds.size() && window->feeds[nextFeed].frame <= frame;
-                 ++nextFeed) {
-                engine->input().apply(window->feeds[nextFeed].feed);
-            }
+            feeder->before(*engine, frame);
         }
         if (player) {
             if (const std::string error = player->playDue(); !error.empty()) {

@@ -600,10 +600,24 @@ std::string plantStartFiles(const std::filesystem::path& folder,
     return {};
 }
 
-std::uint64_t stateHash(const Engine& engine) {
+void ReplayFeeder::before(Engine& engine, std::int64_t frame) {
+    for (; nextResize_ < replay_.resizes.size() && replay_.resizes[nextResize_].frame <= frame;
+         ++nextResize_) {
+        const ReplayResize& size = replay_.resizes[nextResize_];
+        engine.setScreenSize(Vec2(static_cast<float>(size.width), static_cast<float>(size.height)));
+    }
+    for (; nextFeed_ < replay_.feeds.size() && replay_.feeds[nextFeed_].frame <= frame;
+         ++nextFeed_) {
+        engine.input().apply(replay_.feeds[nextFeed_].feed);
+    }
+}
+
+std::uint64_t stateHash(const Engine& engine, const SceneObject* leaveOut) {
     Fnv hash;
     for (const SceneObject* root : engine.roots()) {
-        hashObject(hash, *root);
+        if (root != leaveOut) {
+            hashObject(hash, *root);
+        }
     }
     return hash.value();
 }

@@ -10,7 +10,8 @@
 
 namespace tw {
 class Engine;
-}
+class SceneObject;
+} // namespace tw
 
 namespace tw::app {
 
@@ -99,8 +100,21 @@ std::vector<ReplayFile> dataFolderFiles(const std::filesystem::path& folder);
 std::string plantStartFiles(const std::filesystem::path& folder,
                             const std::vector<ReplayFile>& files);
 
+// Feeds a window's recorded run to an engine frame by frame: its size and its devices' input.
+class ReplayFeeder {
+public:
+    explicit ReplayFeeder(const Replay& replay) : replay_(replay) {}
+    // Before the frame numbered `frame`, frames in rising order.
+    void before(Engine& engine, std::int64_t frame);
+
+private:
+    const Replay& replay_;
+    std::size_t nextFeed_ = 0;
+    std::size_t nextResize_ = 0;
+};
+
 // The active objects' names and poses, in tree order, folded into one number: two runs that end
-// alike have the same hash.
-std::uint64_t stateHash(const Engine& engine);
+// alike have the same hash. `leaveOut` (a replay's viewer camera) is not part of the run.
+std::uint64_t stateHash(const Engine& engine, const SceneObject* leaveOut = nullptr);
 
 } // namespace tw::app

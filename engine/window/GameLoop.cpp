@@ -31,7 +31,7 @@ bool GameLoop::runOnce() {
         } else if (window_.handleEvent(event)) {
             reportSize();
         } else {
-            devices_.handle(event, engine_.input());
+            devices_.handle(event, inputTarget_ != nullptr ? *inputTarget_ : engine_.input());
         }
     }
     if (closed_ || engine_.quitRequested()) {

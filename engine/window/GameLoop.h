@@ -31,6 +31,9 @@ public:
     // Runs the engine frame of each pass in place of `Engine::frame(seconds)` (a recording
     // notes the frame's length and input first).
     void setFrameRunner(std::function<void(double seconds)> runner) { runner_ = std::move(runner); }
+    // Feeds the devices to `input` instead of the engine's (a replay's viewer keys); null
+    // gives them back to the engine.
+    void setInputTarget(Input* input) { inputTarget_ = input; }
 
 private:
     void reportSize();
@@ -40,6 +43,7 @@ private:
     render::SceneRenderer& renderer_;
     input::InputDevices devices_;
     std::function<void(double)> runner_;
+    Input* inputTarget_ = nullptr;
     std::uint64_t lastCounter_ = 0;
     std::uint64_t frames_ = 0;
     bool closed_ = false;

@@ -45,6 +45,16 @@ TEST_F(LevelReplay, PlaysOnlyInAFolderOfItsOwn) {
     EXPECT_EQ(own.code, 0) << own.err;
 }
 
+// Only a window's run has the frames to show in a window: a headless run's replay says so.
+TEST_F(LevelReplay, AHeadlessRunsReplayIsNotShownInAWindow) {
+    record(1, {"--autopilot", "--seconds", "1"});
+    ASSERT_EQ(recorded.code, 0) << recorded.err;
+    const CliResult refused = runWith({"replay", path("r.bin"), "--view", "cinematic"});
+    EXPECT_NE(refused.code, 0);
+    EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+    EXPECT_NE(refused.err.find("plays with --headless"), std::string::npos) << refused.err;
+}
+
 // One recorded input changed, each way a player could have pressed otherwise.
 struct ChangedEvent {
     const char* name;
