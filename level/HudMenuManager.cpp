@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
+#include "kits/vehicle/CarController.h"
 #include "kits/vehicle/DrivingSettings.h"
 #include "level/Level.h"
 #include "level/LevelsManager.h"
@@ -44,8 +45,12 @@ void HudMenuManager::awake() {
     kits::DrivingSettings& driving = engine().part<kits::DrivingSettings>();
     driving.waterTag = "Water";
     driving.cargoTag = "Goods";
-    // The vehicle reports water itself: in level mode that loses the run at once.
-    driving.onEnteredWater = [](kits::CarController&) {
+    // The player's vehicle reports water itself: in level mode that loses the run at once. An
+    // enemy or computer-driven vehicle in the water is no concern of the player's run.
+    driving.onEnteredWater = [](kits::CarController& car) {
+        if (!car.transform().root().object().compareTag("PlayerMain")) {
+            return;
+        }
         if (HudMenuManager* hud = instance.get()) {
             if (audio::AudioSource* splash = hud->splashSound.get()) {
                 splash->play();

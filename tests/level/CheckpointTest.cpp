@@ -6,6 +6,7 @@
 #include "engine/physics/ShapeColliders.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "kits/vehicle/CarController.h"
 #include "kits/vehicle/DrivingCamera.h"
 #include "level/CheckPointController.h"
 #include "level/FinishLineController.h"
@@ -150,6 +151,18 @@ TEST_F(CheckpointTest, ALossInTheTwoSecondsAfterTheFinishDecidesTheOutcome) {
     EXPECT_EQ(result.reason, "车撞坏了！");
 }
 
+// A trigger tagged "Water", with no hazard component of its own, at (-50, 0, -50).
+void pond(RuleScene& scene) {
+    SceneObject& water = scene.harness().create("Pond");
+    water.setActive(false);
+    water.setTag("Water");
+    water.transform().setPosition(Vec3(-50.0f, 0.0f, -50.0f));
+    auto& box = water.addComponent<BoxCollider>();
+    box.setTrigger(true);
+    box.setSize(Vec3(10.0f));
+    water.setActive(true);
+}
+
 TEST_F(CheckpointTest, WaterEndsALevelButNotAFreeRun) {
     for (const auto mode : {MConstants::GAME_MODES::LEVEL, MConstants::GAME_MODES::FREE}) {
         test::resetGameState();
@@ -157,14 +170,7 @@ TEST_F(CheckpointTest, WaterEndsALevelButNotAFreeRun) {
         MConstants::CurrentGameMode = mode;
         RuleScene scene(test::levels(1));
         scene.harness().step();
-        SceneObject& water = scene.harness().create("Pond");
-        water.setActive(false);
-        water.setTag("Water");
-        water.transform().setPosition(Vec3(-50.0f, 0.0f, -50.0f));
-        auto& box = water.addComponent<BoxCollider>();
-        box.setTrigger(true);
-        box.setSize(Vec3(10.0f));
-        water.setActive(true);
+        pond(scene);
         MConstants::isPlayerWin = true;
         scene.moveVehicleTo(Vec3(-50.0f, 0.0f, -50.0f));
         scene.harness().step();
@@ -173,6 +179,28 @@ TEST_F(CheckpointTest, WaterEndsALevelButNotAFreeRun) {
         EXPECT_EQ(MConstants::isPlayerWin, !level);
         EXPECT_EQ(level::readRunResult(scene.engine()).resultShown, level);
     }
+}
+
+TEST_F(CheckpointTest, AnotherVehicleDrivingIntoWaterLeavesTheRunGoing) {
+    test::resetGameState();
+    MConstants::CurrentLevelNumber = 1;
+    MConstants::CurrentGameMode = MConstants::GAME_MODES::LEVEL;
+    RuleScene scene(test::levels(1));
+    scene.harness().step();
+    pond(scene);
+    // An enemy truck: a vehicle of its own, not the player's "PlayerMain".
+    SceneObject& enemy = scene.harness().create("EnemyTruck");
+    enemy.setActive(false);
+    enemy.transform().setPosition(Vec3(-50.0f, 0.0f, -50.0f));
+    enemy.addComponent<Rigidbody>().setUseGravity(false);
+    enemy.addComponent<BoxCollider>().setSize(Vec3(2.0f, 1.5f, 4.0f));
+    enemy.addComponent<kits::CarController>();
+    enemy.setActive(true);
+    MConstants::isPlayerWin = true;
+    scene.harness().step(3);
+    EXPECT_FALSE(MConstants::isGameOver);
+    EXPECT_TRUE(MConstants::isPlayerWin);
+    EXPECT_FALSE(level::readRunResult(scene.engine()).resultShown);
 }
 
 // A lap race: the direction checker at z 200, the lap counter on the line at z 220, and the
