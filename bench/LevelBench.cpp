@@ -151,10 +151,12 @@ void BM_RenderFrame_Level1(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame_Level1)->Unit(benchmark::kMillisecond);
 
-// One frame of level 11 under attack, as the autopilot plays it: missiles falling from their drop
-// points, the tank firing at the enemy vehicles, explosions coming and going through the pool.
-// After a warm-up long enough for every drop point to have dropped and the pool to have grown
-// to what is in flight at once, a frame should make and free nothing on the heap.
+// One frame of a level under attack, as the autopilot plays it: missiles falling from their drop
+// points, the tank firing at the enemy vehicles, explosions coming and going through the pool,
+// on every level with falling missiles or the tank (the argument). After a warm-up long enough
+// for every drop point to have dropped and the pool to have grown to what is in flight at once,
+// a frame should make and free nothing on the heap. Twenty seconds are measured: every one of
+// these levels is still being played then.
 void BM_MissileBarrage_Level(benchmark::State& state) {
     const std::filesystem::path resources = gameResources(state);
     if (resources.empty()) {
@@ -162,7 +164,7 @@ void BM_MissileBarrage_Level(benchmark::State& state) {
     }
     tw::Log::setEnabled(false);
     tw::TempFolder data;
-    auto engine = makeLevelEngine(resources, data.path(), 11);
+    auto engine = makeLevelEngine(resources, data.path(), static_cast<int>(state.range(0)));
     const tw::Status loaded = startLevel(*engine);
     if (!loaded) {
         tw::Log::setEnabled(true);
@@ -179,11 +181,25 @@ void BM_MissileBarrage_Level(benchmark::State& state) {
         ++frames;
     }
     const std::uint64_t allocations = tw::allocationCount() - before;
+    const bool stillPlaying = !tw::level::readRunResult(*engine).resultShown;
     tw::Log::setEnabled(true);
+    if (!stillPlaying) {
+        state.SkipWithError("the run ended while it was measured");
+    }
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(std::max<std::int64_t>(frames, 1));
 }
-BENCHMARK(BM_MissileBarrage_Level)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_MissileBarrage_Level)
+    ->ArgName("level")
+    ->Arg(3)
+    ->Arg(4)
+    ->Arg(7)
+    ->Arg(11)
+    ->Arg(13)
+    ->Arg(14)
+    ->Arg(15)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1000);
 
 } // namespace
 

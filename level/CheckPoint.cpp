@@ -53,6 +53,8 @@ void CheckPoint::setTriggerEnabled(SceneObject& checkpoint, bool enabled) {
 }
 
 void CheckPoint::start() {
+    // The route marker comes to stay below this checkpoint later on.
+    transform().reserveChildren(transform().childCount() + 1);
     if (nextPoint && !isFinishPoint) {
         setTriggerEnabled(*nextPoint, false);
     }

@@ -57,20 +57,30 @@ float AudioSource::heardVolume() const {
     return volume() * (1.0f - blend + blend * distanceGain_);
 }
 
+void AudioSource::loadClip() {
+    if (clip.empty() || (loaded_ && loadedName_ == clip)) {
+        return;
+    }
+    loadedName_ = clip;
+    ClipLibrary::Result result = engine().part<AudioSystem>().clips().load(clip);
+    loaded_ = result.clip;
+    if (!loaded_) {
+        log().warning("audio: " + object().path() + ": " + result.error);
+    }
+}
+
+void AudioSource::awake() {
+    // Read from disk as the scene starts rather than in the frame that first plays it.
+    loadClip();
+}
+
 void AudioSource::startVoice(double delaySeconds) {
     AudioSystem& audio = engine().part<AudioSystem>();
     stop();
     if (clip.empty()) {
         return;
     }
-    if (!loaded_ || loadedName_ != clip) {
-        loadedName_ = clip;
-        ClipLibrary::Result result = audio.clips().load(clip);
-        loaded_ = result.clip;
-        if (!loaded_) {
-            log().warning("audio: " + object().path() + ": " + result.error);
-        }
-    }
+    loadClip();
     if (loaded_) {
         voice_ =
             audio.mixer().play(loaded_, VoiceSettings{heardVolume(), loop, delaySeconds, pitch()});

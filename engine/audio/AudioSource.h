@@ -47,10 +47,12 @@ public:
     void applyDistance(bool haveListener, const Vec3& listener);
 
 protected:
+    void awake() override;
     void onEnable() override;
     void onDisable() override;
 
 private:
+    void loadClip();
     void startVoice(double delaySeconds);
 
     float volume_ = 1.0f;

@@ -53,11 +53,12 @@ void DelayedCalls::run(double now, std::uint64_t frame) {
         return;
     }
     // Calls made while these run are new entries in calls_ and wait for a later frame.
-    std::vector<Call> kept;
+    kept_.clear();
     for (Call& call : calls_) {
-        (isDue(call) ? running_ : kept).push_back(std::move(call));
+        (isDue(call) ? running_ : kept_).push_back(std::move(call));
     }
-    calls_ = std::move(kept);
+    calls_.swap(kept_);
+    kept_.clear();
     std::sort(running_.begin(), running_.end(), [](const Call& a, const Call& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });

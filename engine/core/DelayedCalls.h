@@ -37,6 +37,8 @@ private:
     std::vector<Call> calls_;
     // The calls of the current run, so a cancel from inside one of them reaches the rest.
     std::vector<Call> running_;
+    // The calls not yet due while a run sorts them out; kept, like running_, for its storage.
+    std::vector<Call> kept_;
     std::uint64_t nextOrder_ = 0;
 };
 

@@ -325,8 +325,9 @@ void Engine::addHooks(Component& c) {
 
 void Engine::runStarts() {
     while (!startQueue_.empty()) {
-        const std::vector<Handle<Component>> batch = std::exchange(startQueue_, {});
-        for (const Handle<Component>& h : batch) {
+        // The two lists trade places, so neither gives up its storage.
+        startBatch_.swap(startQueue_);
+        for (const Handle<Component>& h : startBatch_) {
             Component* c = h.get();
             if (c == nullptr) {
                 continue;
@@ -341,6 +342,7 @@ void Engine::runStarts() {
                 addHooks(*c);
             }
         }
+        startBatch_.clear();
     }
 }
 

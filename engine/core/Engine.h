@@ -186,6 +186,7 @@ private:
     std::vector<Handle<SceneObject>> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;
     std::vector<Handle<Component>> startQueue_;
+    std::vector<Handle<Component>> startBatch_; // the starts being run
     // The objects an activation change reached, one list per nested change (a hook may switch
     // others on or off in turn), kept from call to call so that switching allocates nothing.
     std::deque<std::vector<SceneObject*>> activationLists_;

@@ -14,7 +14,9 @@ class HookList {
 public:
     enum Kind { FixedUpdate, Update, LateUpdate };
 
-    explicit HookList(Kind kind) : kind_(kind) {}
+    // Room from the start for a level's worth of components, so that objects switched on and
+    // off in play (pooled missiles, effects) seldom make the list grow.
+    explicit HookList(Kind kind) : kind_(kind) { items_.reserve(1024); }
 
     void add(Component& component) {
         component.hookSlots_[kind_] = static_cast<int>(items_.size());

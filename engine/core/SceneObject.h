@@ -61,6 +61,14 @@ public:
     template <class T> std::vector<T*> getComponents() const;
     template <class T> T* getComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    // Calls `visit` with each T component below and including this object, in the order of
+    // getComponentsInChildren, without building a list; `visit` must leave the tree as it is.
+    template <class T, class Visit> void forEachComponentInChildren(Visit&& visit) const {
+        visitTree<T>(false, [&visit](T* c) {
+            visit(*c);
+            return true;
+        });
+    }
     template <class T> T* getComponentInParent() const;
     Component* getComponent(const TypeInfo& type) const;
 

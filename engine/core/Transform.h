@@ -31,6 +31,9 @@ public:
     std::size_t childCount() const { return children_.size(); }
     Transform& child(std::size_t index) const { return *children_.at(index); }
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for `count` children, so that an object handed from parent to parent (a marker that
+    // moves along a route) is taken in without allocating.
+    void reserveChildren(std::size_t count) { children_.reserve(count); }
     // The descendant at a path of names below this one ("Panel/LoopDialog"), inactive included.
     Transform* find(std::string_view path) const;
     // The top-most transform above this one (itself for a root).

@@ -6,38 +6,34 @@ namespace tw {
 
 void ContactTracker::update(std::span<const Observation> observed, std::vector<Change>& changes) {
     ++m_step;
+    const auto before = [](const Pair& p, const Observation& o) {
+        return p.a != o.a ? p.a < o.a : p.b < o.b;
+    };
     for (std::size_t i = 0; i < observed.size(); ++i) {
         const Observation& o = observed[i];
-        const Key key{o.a, o.b};
-        auto found = m_pairs.find(key);
-        if (found != m_pairs.end()) {
-            if (found->second.seenStep == m_step) {
+        auto found = std::lower_bound(m_pairs.begin(), m_pairs.end(), o, before);
+        if (found != m_pairs.end() && found->a == o.a && found->b == o.b) {
+            if (found->seenStep == m_step) {
                 continue;
             }
-            found->second.seenStep = m_step;
-            changes.push_back({o.a, o.b, found->second.trigger, Phase::Stay, i});
+            found->seenStep = m_step;
+            changes.push_back({o.a, o.b, found->trigger, Phase::Stay, i});
         } else if (o.touching) {
-            m_pairs.emplace(key, Entry{m_step, o.trigger});
+            m_pairs.insert(found, Pair{o.a, o.b, m_step, o.trigger});
             changes.push_back({o.a, o.b, o.trigger, Phase::Enter, i});
         }
     }
-    const std::size_t firstExit = changes.size();
-    for (auto it = m_pairs.begin(); it != m_pairs.end();) {
-        if (it->second.seenStep != m_step) {
-            changes.push_back({it->first.a, it->first.b, it->second.trigger, Phase::Exit, 0});
-            it = m_pairs.erase(it);
-        } else {
-            ++it;
+    for (const Pair& p : m_pairs) {
+        if (p.seenStep != m_step) {
+            changes.push_back({p.a, p.b, p.trigger, Phase::Exit, 0});
         }
     }
-    std::sort(changes.begin() + static_cast<std::ptrdiff_t>(firstExit), changes.end(),
-              [](const Change& l, const Change& r) { return l.a != r.a ? l.a < r.a : l.b < r.b; });
+    std::erase_if(m_pairs, [this](const Pair& p) { return p.seenStep != m_step; });
 }
 
 void ContactTracker::forget(std::uint64_t collider) {
-    std::erase_if(m_pairs, [collider](const auto& entry) {
-        return entry.first.a == collider || entry.first.b == collider;
-    });
+    std::erase_if(m_pairs,
+                  [collider](const Pair& p) { return p.a == collider || p.b == collider; });
 }
 
 } // namespace tw

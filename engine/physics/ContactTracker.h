@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 namespace tw {
@@ -14,6 +13,8 @@ namespace tw {
 // wake again never enters twice.
 class ContactTracker {
 public:
+    ContactTracker() { m_pairs.reserve(kPairsExpected); }
+
     // One collider pair seen in this step's contact data; `a` < `b`.
     struct Observation {
         std::uint64_t a = 0;
@@ -39,22 +40,17 @@ public:
     void forget(std::uint64_t collider);
 
 private:
-    struct Key {
-        std::uint64_t a;
-        std::uint64_t b;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const {
-            return std::hash<std::uint64_t>{}(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
-        }
-    };
-    struct Entry {
+    struct Pair {
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
         std::uint64_t seenStep = 0;
         bool trigger = false;
     };
+    static constexpr std::size_t kPairsExpected = 512;
 
-    std::unordered_map<Key, Entry, KeyHash> m_pairs;
+    // Ordered by (a, b), so that a pair is found by halving and the exits come out in pair order.
+    // A flat list, kept from step to step: pairs that come and go allocate nothing.
+    std::vector<Pair> m_pairs;
     std::uint64_t m_step = 0;
 };
 

@@ -35,9 +35,10 @@ void deliver(const Handle<Collider>& self, const Handle<Collider>& other, Hook h
         if (object == nullptr) {
             continue;
         }
-        const Handle<SceneObject> alive(object);
+        // Both recipients hold `self` (its own object, or the body's above it), so they are gone
+        // only once `self` is.
         for (std::size_t i = 0;; ++i) {
-            if (!present(self) || !present(other) || !alive || object->destroyQueued() ||
+            if (!present(self) || !present(other) || object->destroyQueued() ||
                 i >= object->componentCount()) {
                 break;
             }
@@ -51,7 +52,14 @@ void deliver(const Handle<Collider>& self, const Handle<Collider>& other, Hook h
 
 } // namespace
 
-PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine) {}
+PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine) {
+    // A pair's manifold holds at most four points.
+    seenByA_.contacts.reserve(4);
+    seenByB_.contacts.reserve(4);
+    constexpr std::size_t kHitsExpected = 32;
+    castHits_.reserve(kHitsExpected);
+    overlapping_.reserve(kHitsExpected);
+}
 
 PhysicsSystem::~PhysicsSystem() = default;
 
@@ -75,7 +83,7 @@ void PhysicsSystem::afterFixedUpdate() {
         }
     }
     // Handlers may add colliders and bodies, but events belong to the step that is over.
-    const std::vector<ContactEvent>& events = world_.events();
+    const std::span<const ContactEvent> events = world_.events();
     for (std::size_t i = 0; i < events.size(); ++i) {
         dispatch(events[i]);
     }
@@ -118,17 +126,24 @@ void PhysicsSystem::dispatch(const ContactEvent& event) {
     case ContactEvent::Type::CollisionEnter:
         break;
     }
-    Collision seenByA{b.get(), b->attachedRigidbody(), &b->object(),
-                      event.velocityB - event.velocityA, event.points};
-    Collision seenByB{a.get(), a->attachedRigidbody(), &a->object(),
-                      event.velocityA - event.velocityB, event.points};
-    for (ContactPoint& p : seenByB.contacts) {
+    // Both sides' views are kept from event to event, their contact lists with them.
+    const auto view = [](Collision& seen, const Handle<Collider>& other, const Vec3& relative,
+                         std::span<const ContactPoint> points) {
+        seen.collider = other.get();
+        seen.rigidbody = other->attachedRigidbody();
+        seen.object = &other->object();
+        seen.relativeVelocity = relative;
+        seen.contacts.assign(points.begin(), points.end());
+    };
+    view(seenByA_, b, event.velocityB - event.velocityA, event.points);
+    view(seenByB_, a, event.velocityA - event.velocityB, event.points);
+    for (ContactPoint& p : seenByB_.contacts) {
         p.normal = -p.normal;
     }
     deliver(a, b, HookCollisions,
-            [&seenByA](Component& c, Collider&) { c.onCollisionEnter(seenByA); });
+            [this](Component& c, Collider&) { c.onCollisionEnter(seenByA_); });
     deliver(b, a, HookCollisions,
-            [&seenByB](Component& c, Collider&) { c.onCollisionEnter(seenByB); });
+            [this](Component& c, Collider&) { c.onCollisionEnter(seenByB_); });
 }
 
 void PhysicsSystem::detachFrom(Rigidbody& body) {
@@ -162,24 +177,24 @@ std::optional<RaycastHit> PhysicsSystem::linecast(const Vec3& start, const Vec3&
     return convert(world_.linecast(start, end, layerMask));
 }
 
-std::vector<RaycastHit> PhysicsSystem::sphereCastAll(const Vec3& origin, float radius,
-                                                     const Vec3& direction, float maxDistance,
-                                                     std::uint32_t layerMask) {
-    std::vector<RaycastHit> out;
+std::span<const RaycastHit> PhysicsSystem::sphereCastAll(const Vec3& origin, float radius,
+                                                         const Vec3& direction, float maxDistance,
+                                                         std::uint32_t layerMask) {
+    castHits_.clear();
     for (const PhysicsHit& h :
          world_.sphereCastAll(origin, radius, direction, maxDistance, layerMask)) {
-        out.push_back({h.point, h.normal, h.distance, h.collider->owner()});
+        castHits_.push_back({h.point, h.normal, h.distance, h.collider->owner()});
     }
-    return out;
+    return castHits_;
 }
 
-std::vector<Collider*> PhysicsSystem::overlapSphere(const Vec3& centre, float radius,
-                                                    std::uint32_t layerMask) {
-    std::vector<Collider*> out;
+std::span<Collider* const> PhysicsSystem::overlapSphere(const Vec3& centre, float radius,
+                                                        std::uint32_t layerMask) {
+    overlapping_.clear();
     for (PhysicsCollider* c : world_.overlapSphere(centre, radius, layerMask)) {
-        out.push_back(c->owner());
+        overlapping_.push_back(c->owner());
     }
-    return out;
+    return overlapping_;
 }
 
 } // namespace tw

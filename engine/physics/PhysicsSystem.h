@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/core/EnginePart.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tw {
@@ -50,12 +52,14 @@ public:
     std::optional<RaycastHit> linecast(const Vec3& start, const Vec3& end,
                                        std::uint32_t layerMask = kAllLayers);
     // Every collider the sphere meets along `direction`, nearest first; those it starts inside
-    // come first, at distance 0.
-    std::vector<RaycastHit> sphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
-                                          float maxDistance = kUnbounded,
-                                          std::uint32_t layerMask = kAllLayers);
-    std::vector<Collider*> overlapSphere(const Vec3& centre, float radius,
-                                         std::uint32_t layerMask = kAllLayers);
+    // come first, at distance 0. The list is kept for the next call (a query every step
+    // allocates nothing) and stays valid until then.
+    std::span<const RaycastHit> sphereCastAll(const Vec3& origin, float radius,
+                                              const Vec3& direction, float maxDistance = kUnbounded,
+                                              std::uint32_t layerMask = kAllLayers);
+    // Valid until the next overlapSphere, as sphereCastAll's list.
+    std::span<Collider* const> overlapSphere(const Vec3& centre, float radius,
+                                             std::uint32_t layerMask = kAllLayers);
 
     void afterFixedUpdate() override;
     // Moving bodies are drawn between their last two steps.
@@ -86,6 +90,10 @@ private:
     std::vector<WheelCollider*> wheels_;
     std::vector<Collider*> syncing_;
     std::uint64_t steps_ = 0;
+    Collision seenByA_;
+    Collision seenByB_;
+    std::vector<RaycastHit> castHits_;
+    std::vector<Collider*> overlapping_;
 };
 
 } // namespace tw

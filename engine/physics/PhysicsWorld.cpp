@@ -118,7 +118,10 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
 
 // Keeps the nearest hit of every collider; never narrows the sweep, so all are found.
 struct AllSweepHits : btCollisionWorld::ConvexResultCallback {
-    explicit AllSweepHits(const QueryFilter& f) : filter(f) {}
+    AllSweepHits(const QueryFilter& f, std::vector<PhysicsWorld::SweepCandidate>& list)
+        : filter(f), hits(list) {
+        hits.clear();
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return filter.acceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -135,7 +138,8 @@ struct AllSweepHits : btCollisionWorld::ConvexResultCallback {
                 ? r.m_hitNormalLocal
                 : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         auto found =
-            std::find_if(hits.begin(), hits.end(), [c](const Hit& h) { return h.collider == c; });
+            std::find_if(hits.begin(), hits.end(),
+                         [c](const PhysicsWorld::SweepCandidate& h) { return h.collider == c; });
         if (found == hits.end()) {
             hits.push_back({c, r.m_hitFraction, r.m_hitPointLocal, n});
         } else if (r.m_hitFraction < found->fraction) {
@@ -144,14 +148,8 @@ struct AllSweepHits : btCollisionWorld::ConvexResultCallback {
         return m_closestHitFraction;
     }
 
-    struct Hit {
-        PhysicsCollider* collider;
-        float fraction;
-        btVector3 point;
-        btVector3 normal;
-    };
     QueryFilter filter;
-    std::vector<Hit> hits;
+    std::vector<PhysicsWorld::SweepCandidate>& hits;
 };
 
 // The nearest hit that the sweep moves into; surfaces it slides along or leaves are passed.
@@ -191,8 +189,11 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
 
 // Colliders in contact with a probe object, each once with its deepest point.
 struct TouchingColliders : btCollisionWorld::ContactResultCallback {
-    TouchingColliders(const QueryFilter& f, const btCollisionObject* probe)
-        : filter(f), self(probe) {}
+    TouchingColliders(const QueryFilter& f, const btCollisionObject* probe,
+                      std::vector<PhysicsWorld::Touch>& list)
+        : filter(f), self(probe), touches(list) {
+        touches.clear();
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return filter.acceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -210,9 +211,9 @@ struct TouchingColliders : btCollisionWorld::ContactResultCallback {
             return 0;
         }
         // Normal pointing from the other collider to the probe, with its depth.
-        const btVector3 n = probeFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        const Vec3 n = toVec3(probeFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB);
         auto found = std::find_if(touches.begin(), touches.end(),
-                                  [c](const Touch& t) { return t.collider == c; });
+                                  [c](const PhysicsWorld::Touch& t) { return t.collider == c; });
         if (found == touches.end()) {
             touches.push_back({c, n, cp.getDistance()});
         } else if (cp.getDistance() < found->distance) {
@@ -221,14 +222,9 @@ struct TouchingColliders : btCollisionWorld::ContactResultCallback {
         return 0;
     }
 
-    struct Touch {
-        PhysicsCollider* collider;
-        btVector3 normal;
-        float distance;
-    };
     QueryFilter filter;
     const btCollisionObject* self;
-    std::vector<Touch> touches;
+    std::vector<PhysicsWorld::Touch>& touches;
 };
 
 } // namespace
@@ -294,6 +290,24 @@ PhysicsWorld::PhysicsWorld()
     m_dynamics->getPairCache()->setOverlapFilterCallback(m_filter.get());
     gCompoundChildShapePairCallback = &childShapesCollide;
     gCompoundCompoundChildShapePairCallback = &childShapesCollide;
+    // Room for a busy step's contacts from the start, so that steps seldom need more.
+    constexpr std::size_t kContactsExpected = 256;
+    m_pending.reserve(kContactsExpected);
+    m_pendingPoints.reserve(kContactsExpected);
+    m_observations.reserve(kContactsExpected);
+    m_changes.reserve(kContactsExpected);
+    constexpr std::size_t kEventsExpected = 64;
+    m_events.resize(kEventsExpected);
+    for (ContactEvent& event : m_events) {
+        event.points.reserve(4); // a manifold's most
+    }
+    constexpr std::size_t kHitsExpected = 32;
+    m_castHits.reserve(kHitsExpected);
+    m_sweepCandidates.reserve(kHitsExpected);
+    m_overlapping.reserve(kHitsExpected);
+    m_touches.reserve(kHitsExpected);
+    m_overlapTouches.reserve(kHitsExpected);
+    m_castTouches.reserve(kHitsExpected);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -594,7 +608,7 @@ PhysicsCollider* PhysicsWorld::findCollider(std::uint64_t serial) const {
 }
 
 void PhysicsWorld::step(float dt) {
-    m_events.clear();
+    m_eventCount = 0;
     m_moved.clear();
     for (auto& body : m_bodies) {
         PhysicsBody& b = *body;
@@ -712,9 +726,19 @@ void PhysicsWorld::gatherEvents() {
         return c->m_body != nullptr ? c->m_body->m_velocityBeforeStep : btVector3(0, 0, 0);
     };
     for (const ContactTracker::Change& change : m_changes) {
-        ContactEvent event;
+        if (!change.trigger && change.phase != ContactTracker::Phase::Enter) {
+            continue;
+        }
+        // The slots and their point lists are used again from step to step.
+        if (m_eventCount == m_events.size()) {
+            m_events.emplace_back().points.reserve(4); // a manifold's most
+        }
+        ContactEvent& event = m_events[m_eventCount++];
         event.a = change.a;
         event.b = change.b;
+        event.velocityA = Vec3(0.0f);
+        event.velocityB = Vec3(0.0f);
+        event.points.clear();
         if (change.trigger) {
             switch (change.phase) {
             case ContactTracker::Phase::Enter:
@@ -727,10 +751,6 @@ void PhysicsWorld::gatherEvents() {
                 event.type = ContactEvent::Type::TriggerExit;
                 break;
             }
-            m_events.push_back(std::move(event));
-            continue;
-        }
-        if (change.phase != ContactTracker::Phase::Enter) {
             continue;
         }
         const PendingPair& pair = m_pending[change.observation];
@@ -740,7 +760,6 @@ void PhysicsWorld::gatherEvents() {
         event.points.assign(m_pendingPoints.begin() + static_cast<std::ptrdiff_t>(pair.firstPoint),
                             m_pendingPoints.begin() +
                                 static_cast<std::ptrdiff_t>(pair.firstPoint + pair.pointCount));
-        m_events.push_back(std::move(event));
     }
 }
 
@@ -799,70 +818,74 @@ std::optional<PhysicsHit> PhysicsWorld::raycastIgnoring(const Vec3& from, const 
     return hit;
 }
 
-std::vector<PhysicsHit> PhysicsWorld::sphereCastAll(const Vec3& origin, float radius,
-                                                    const Vec3& direction, float maxDistance,
-                                                    std::uint32_t layerMask) {
-    std::vector<PhysicsHit> hits;
+std::span<const PhysicsHit> PhysicsWorld::sphereCastAll(const Vec3& origin, float radius,
+                                                        const Vec3& direction, float maxDistance,
+                                                        std::uint32_t layerMask) {
+    m_castHits.clear();
     const float length = glm::length(direction);
     if (length <= 0.0f || !(radius > 0.0f) || maxDistance < 0.0f) {
-        return hits;
+        return m_castHits;
     }
     const Vec3 dir = direction / length;
-    for (PhysicsCollider* c : overlapSphere(origin, radius, layerMask)) {
-        hits.push_back({origin, -dir, 0.0f, c});
+    for (const Touch& t : touchingSphere(origin, radius, layerMask, m_castTouches)) {
+        m_castHits.push_back({origin, -dir, 0.0f, t.collider});
     }
     const btVector3 from = toBt(origin);
     const float reach =
         std::isinf(maxDistance) ? reachFrom(*m_broadphase, from, radius) : maxDistance;
     if (reach <= 0.0f) {
-        return hits;
+        return m_castHits;
     }
     const btVector3 to = from + toBt(dir) * reach;
     btSphereShape sphere(radius);
-    AllSweepHits sweep(QueryFilter{layerMask, nullptr, nullptr});
+    AllSweepHits sweep(QueryFilter{layerMask, nullptr, nullptr}, m_sweepCandidates);
     m_dynamics->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                                 btTransform(btQuaternion::getIdentity(), to), sweep);
-    std::sort(sweep.hits.begin(), sweep.hits.end(),
+    std::sort(m_sweepCandidates.begin(), m_sweepCandidates.end(),
               [](const auto& l, const auto& r) { return l.fraction < r.fraction; });
-    const std::size_t overlapping = hits.size();
-    for (const auto& h : sweep.hits) {
-        const auto end = hits.begin() + static_cast<std::ptrdiff_t>(overlapping);
-        if (std::find_if(hits.begin(), end,
+    const std::size_t overlapping = m_castHits.size();
+    for (const SweepCandidate& h : m_sweepCandidates) {
+        const auto end = m_castHits.begin() + static_cast<std::ptrdiff_t>(overlapping);
+        if (std::find_if(m_castHits.begin(), end,
                          [&h](const PhysicsHit& o) { return o.collider == h.collider; }) != end) {
             continue;
         }
-        hits.push_back(
+        m_castHits.push_back(
             {toVec3(h.point), toVec3(h.normal.normalized()), h.fraction * reach, h.collider});
     }
-    return hits;
+    return m_castHits;
 }
 
-std::vector<PhysicsCollider*> PhysicsWorld::overlapSphere(const Vec3& centre, float radius,
-                                                          std::uint32_t layerMask) {
-    std::vector<PhysicsCollider*> out;
+std::span<PhysicsCollider* const> PhysicsWorld::overlapSphere(const Vec3& centre, float radius,
+                                                              std::uint32_t layerMask) {
+    m_overlapping.clear();
     if (!(radius > 0.0f)) {
-        return out;
+        return m_overlapping;
     }
+    for (const Touch& t : touchingSphere(centre, radius, layerMask, m_overlapTouches)) {
+        m_overlapping.push_back(t.collider);
+    }
+    return m_overlapping;
+}
+
+std::span<const PhysicsWorld::Touch> PhysicsWorld::touching(btCollisionObject& probe,
+                                                            std::uint32_t layerMask,
+                                                            const PhysicsCollider* ignoreCollider) {
+    TouchingColliders collector(QueryFilter{layerMask, nullptr, ignoreCollider}, &probe, m_touches);
+    m_dynamics->contactTest(&probe, collector);
+    return m_touches;
+}
+
+const std::vector<PhysicsWorld::Touch>& PhysicsWorld::touchingSphere(const Vec3& centre,
+                                                                     float radius,
+                                                                     std::uint32_t layerMask,
+                                                                     std::vector<Touch>& out) {
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(centre)));
-    for (const Touch& t : touching(probe, layerMask, nullptr)) {
-        out.push_back(t.collider);
-    }
-    return out;
-}
-
-std::vector<PhysicsWorld::Touch> PhysicsWorld::touching(btCollisionObject& probe,
-                                                        std::uint32_t layerMask,
-                                                        const PhysicsCollider* ignoreCollider) {
-    TouchingColliders collector(QueryFilter{layerMask, nullptr, ignoreCollider}, &probe);
+    TouchingColliders collector(QueryFilter{layerMask, nullptr, nullptr}, &probe, out);
     m_dynamics->contactTest(&probe, collector);
-    std::vector<Touch> out;
-    out.reserve(collector.touches.size());
-    for (const auto& t : collector.touches) {
-        out.push_back({t.collider, toVec3(t.normal), t.distance});
-    }
     return out;
 }
 

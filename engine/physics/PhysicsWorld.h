@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -94,7 +95,9 @@ public:
     void step(float dt);
     // What the last step found, in order: enters and stays as Bullet lists its contacts, then
     // exits. Valid until the next step.
-    const std::vector<ContactEvent>& events() const { return m_events; }
+    std::span<const ContactEvent> events() const {
+        return std::span<const ContactEvent>(m_events).first(m_eventCount);
+    }
     PhysicsCollider* findCollider(std::uint64_t serial) const;
     // Dynamic bodies that moved in the last step (not asleep).
     const std::vector<PhysicsBody*>& movedBodies() const { return m_moved; }
@@ -104,14 +107,18 @@ public:
                                       std::uint32_t layerMask = kAllLayers);
     std::optional<PhysicsHit> linecast(const Vec3& start, const Vec3& end,
                                        std::uint32_t layerMask = kAllLayers);
+    // The lists that the queries below return are the world's own, kept from call to call so
+    // that a query allocates nothing once they have grown: each stays valid until the next call
+    // of the same query.
+
     // Every collider a sphere would touch moving along `direction`, nearest first, one hit each;
     // colliders that the sphere already overlaps at its start come first with distance 0.
-    std::vector<PhysicsHit> sphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
-                                          float maxDistance = kUnbounded,
-                                          std::uint32_t layerMask = kAllLayers);
+    std::span<const PhysicsHit> sphereCastAll(const Vec3& origin, float radius,
+                                              const Vec3& direction, float maxDistance = kUnbounded,
+                                              std::uint32_t layerMask = kAllLayers);
     // Every collider touching the sphere, in the order Bullet finds them.
-    std::vector<PhysicsCollider*> overlapSphere(const Vec3& centre, float radius,
-                                                std::uint32_t layerMask = kAllLayers);
+    std::span<PhysicsCollider* const> overlapSphere(const Vec3& centre, float radius,
+                                                    std::uint32_t layerMask = kAllLayers);
 
     // For wheels and characters: the nearest hit that is not part of `ignoreBody` or
     // `ignoreCollider`.
@@ -136,8 +143,15 @@ public:
         Vec3 normal{0.0f};
         float distance = 0.0f;
     };
-    std::vector<Touch> touching(btCollisionObject& probe, std::uint32_t layerMask,
-                                const PhysicsCollider* ignoreCollider);
+    std::span<const Touch> touching(btCollisionObject& probe, std::uint32_t layerMask,
+                                    const PhysicsCollider* ignoreCollider);
+    // A collider met by a sweep of sphereCastAll, before the hits are sorted.
+    struct SweepCandidate {
+        PhysicsCollider* collider;
+        float fraction;
+        btVector3 point;
+        btVector3 normal;
+    };
     // Layers that `layer` collides with, as a mask.
     std::uint32_t collidingLayers(int layer) const;
 
@@ -156,6 +170,9 @@ private:
     void reinsertBody(PhysicsBody& body);
     void refreshAllPairs();
     void gatherEvents();
+    // The colliders touching a sphere, into `out` (cleared first).
+    const std::vector<Touch>& touchingSphere(const Vec3& centre, float radius,
+                                             std::uint32_t layerMask, std::vector<Touch>& out);
 
     LayerMatrix m_layers;
     std::unique_ptr<PairFilter> m_filter; // outlives the Bullet world that points at it
@@ -173,7 +190,8 @@ private:
     std::uint64_t m_nextSerial = 1;
 
     ContactTracker m_tracker;
-    std::vector<ContactEvent> m_events;
+    std::vector<ContactEvent> m_events; // the first m_eventCount are the last step's
+    std::size_t m_eventCount = 0;
     std::vector<PhysicsBody*> m_moved;
 
     // Scratch space of gatherEvents, kept to avoid allocating every step.
@@ -187,6 +205,14 @@ private:
     std::vector<ContactPoint> m_pendingPoints;
     std::vector<ContactTracker::Observation> m_observations;
     std::vector<ContactTracker::Change> m_changes;
+
+    // What the queries return.
+    std::vector<PhysicsHit> m_castHits;
+    std::vector<SweepCandidate> m_sweepCandidates;
+    std::vector<PhysicsCollider*> m_overlapping;
+    std::vector<Touch> m_touches;
+    std::vector<Touch> m_overlapTouches;
+    std::vector<Touch> m_castTouches;
 };
 
 } // namespace tw

@@ -203,16 +203,16 @@ void Rigidbody::onDestroy() {
 }
 
 void Rigidbody::reattachBelow() {
-    for (Collider* c : object().getComponentsInChildren<Collider>()) {
-        if (c->isActiveAndEnabled()) {
-            c->attachToBody();
+    object().forEachComponentInChildren<Collider>([](Collider& c) {
+        if (c.isActiveAndEnabled()) {
+            c.attachToBody();
         }
-    }
-    for (WheelCollider* w : object().getComponentsInChildren<WheelCollider>()) {
-        if (w->isActiveAndEnabled()) {
-            w->attachToBody();
+    });
+    object().forEachComponentInChildren<WheelCollider>([](WheelCollider& w) {
+        if (w.isActiveAndEnabled()) {
+            w.attachToBody();
         }
-    }
+    });
 }
 
 void Rigidbody::syncFromScene() {

@@ -24,6 +24,8 @@ void ParticleEmitter::describe(TypeBuilder<ParticleEmitter>& t) {
 
 void ParticleEmitter::awake() {
     simulation_ = render::ParticleSimulation(std::hash<std::string>{}(object().path()));
+    // Made as the scene (or the pool) makes the object, not when it first plays.
+    simulation_.reserve(maxParticles);
 }
 
 render::ParticleSettings ParticleEmitter::settings() const {

@@ -67,6 +67,11 @@ void ParticleSimulation::burst(int count, const ParticleSettings& settings,
     }
 }
 
+void ParticleSimulation::reserve(int maxParticles) {
+    constexpr int kMostReserved = 4096;
+    particles_.reserve(static_cast<std::size_t>(std::clamp(maxParticles, 0, kMostReserved)));
+}
+
 void ParticleSimulation::clear() {
     particles_.clear();
     owed_ = 0.0f;

@@ -46,6 +46,8 @@ public:
     // Emits `count` particles at once, whether emitting or not.
     void burst(int count, const ParticleSettings& settings, const glm::mat4& sourceWorld);
     void clear();
+    // Room for `maxParticles` at once (within reason), so that a running effect allocates nothing.
+    void reserve(int maxParticles);
 
     const std::vector<Particle>& particles() const { return particles_; }
     void appendInstances(const ParticleSettings& settings,

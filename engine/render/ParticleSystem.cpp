@@ -25,6 +25,8 @@ void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
 void ParticleSystem::awake() {
     // Seeded from where it sits, so runs repeat without drawing on the game's random numbers.
     simulation_ = render::ParticleSimulation(std::hash<std::string>{}(object().path()));
+    // Made as the scene (or the pool) makes the object, not when it first plays.
+    simulation_.reserve(maxParticles);
 }
 
 void ParticleSystem::onEnable() {
