@@ -127,15 +127,19 @@ void LevelTerrain::build() {
         field.sizeX = grid_.sizeX();
         field.sizeZ = grid_.sizeZ();
         field.heights = grid_.heights;
-        field.colours.reserve(grid_.heights.size());
-        for (std::size_t i = 0; i < grid_.heights.size(); ++i) {
-            const float rock =
-                std::clamp((grid_.heights[i] - rockFrom) / (rockTo - rockFrom), 0.0f, 1.0f);
-            Color c = glm::mix(grassColor, rockColor, rock);
-            c = glm::mix(c, sandColor, grid_.riverMask[i]);
-            c = glm::mix(c, trackColor, grid_.trackMask[i]);
-            field.colours.push_back(toBytes(c));
-        }
+        field.colours.resize(grid_.heights.size());
+        const auto perRow = static_cast<std::size_t>(grid_.columns);
+        level::forRowBands(grid_.rows, [&](int first, int last) {
+            for (std::size_t i = static_cast<std::size_t>(first) * perRow;
+                 i < static_cast<std::size_t>(last) * perRow; ++i) {
+                const float rock =
+                    std::clamp((grid_.heights[i] - rockFrom) / (rockTo - rockFrom), 0.0f, 1.0f);
+                Color c = glm::mix(grassColor, rockColor, rock);
+                c = glm::mix(c, sandColor, grid_.riverMask[i]);
+                c = glm::mix(c, trackColor, grid_.trackMask[i]);
+                field.colours[i] = toBytes(c);
+            }
+        });
         ground->setField(std::move(field));
     }
 }

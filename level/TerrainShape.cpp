@@ -6,6 +6,7 @@
 #include <limits>
 #include <numeric>
 #include <random>
+#include <thread>
 
 namespace tw::level {
 
@@ -153,8 +154,9 @@ struct Nearest {
     int line = -1;
 };
 
+// Rows `firstRow` to `lastRow` (not included) only, so that bands of rows can be visited at once.
 void visitNear(const HeightGrid& grid, const Samples& samples, float reach, int line,
-               std::vector<Nearest>& nearest) {
+               std::vector<Nearest>& nearest, int firstRow, int lastRow) {
     for (std::size_t i = 1; i < samples.points.size(); ++i) {
         const Vec2 a = samples.points[i - 1];
         const Vec2 b = samples.points[i];
@@ -165,10 +167,10 @@ void visitNear(const HeightGrid& grid, const Samples& samples, float reach, int 
         const int c1 =
             std::min(grid.columns - 1,
                      static_cast<int>(std::ceil((high.x - grid.origin.x) / grid.cellSize)));
-        const int r0 =
-            std::max(0, static_cast<int>(std::floor((low.y - grid.origin.y) / grid.cellSize)));
+        const int r0 = std::max(
+            firstRow, static_cast<int>(std::floor((low.y - grid.origin.y) / grid.cellSize)));
         const int r1 = std::min(
-            grid.rows - 1, static_cast<int>(std::ceil((high.y - grid.origin.y) / grid.cellSize)));
+            lastRow - 1, static_cast<int>(std::ceil((high.y - grid.origin.y) / grid.cellSize)));
         for (int r = r0; r <= r1; ++r) {
             for (int c = c0; c <= c1; ++c) {
                 const Vec2 p = grid.origin +
@@ -248,12 +250,16 @@ void carveRivers(HeightGrid& grid, std::span<const RiverPath> rivers) {
     std::vector<Samples> samples;
     std::vector<std::vector<float>> fords;
     std::vector<Nearest> nearest(grid.heights.size());
-    for (std::size_t i = 0; i < rivers.size(); ++i) {
-        samples.push_back(resample(rivers[i].points));
-        fords.push_back(fordPositions(rivers[i]));
-        visitNear(grid, samples.back(), rivers[i].width * 0.5f + rivers[i].bankWidth,
-                  static_cast<int>(i), nearest);
+    for (const RiverPath& river : rivers) {
+        samples.push_back(resample(river.points));
+        fords.push_back(fordPositions(river));
     }
+    forRowBands(grid.rows, [&](int first, int last) {
+        for (std::size_t i = 0; i < rivers.size(); ++i) {
+            visitNear(grid, samples[i], rivers[i].width * 0.5f + rivers[i].bankWidth,
+                      static_cast<int>(i), nearest, first, last);
+        }
+    });
     for (std::size_t s = 0; s < grid.heights.size(); ++s) {
         const Nearest& n = nearest[s];
         if (n.line < 0) {
@@ -328,12 +334,16 @@ void carveTracks(HeightGrid& grid, std::span<const TrackPath> tracks,
     std::vector<Samples> samples;
     std::vector<std::vector<float>> profiles;
     std::vector<Nearest> nearest(grid.heights.size());
-    for (std::size_t i = 0; i < tracks.size(); ++i) {
-        samples.push_back(resample(tracks[i].points));
-        profiles.push_back(trackProfile(grid, tracks[i], samples.back(), rivers));
-        visitNear(grid, samples.back(), tracks[i].width * 0.5f + tracks[i].shoulder,
-                  static_cast<int>(i), nearest);
+    for (const TrackPath& track : tracks) {
+        samples.push_back(resample(track.points));
+        profiles.push_back(trackProfile(grid, track, samples.back(), rivers));
     }
+    forRowBands(grid.rows, [&](int first, int last) {
+        for (std::size_t i = 0; i < tracks.size(); ++i) {
+            visitNear(grid, samples[i], tracks[i].width * 0.5f + tracks[i].shoulder,
+                      static_cast<int>(i), nearest, first, last);
+        }
+    });
     for (std::size_t s = 0; s < grid.heights.size(); ++s) {
         const Nearest& n = nearest[s];
         if (n.line < 0) {
@@ -384,6 +394,22 @@ void raiseBorder(HeightGrid& grid, float width, float height) {
     }
 }
 
+void forRowBands(int count, const std::function<void(int first, int last)>& rows) {
+    // A few bands are enough: the hills of a level take tens of milliseconds on one core.
+    constexpr int kMostBands = 8;
+    constexpr int kLeastRowsPerBand = 16;
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int bands = std::clamp(std::min(cores, count / kLeastRowsPerBand), 1, kMostBands);
+    const int per = (count + bands - 1) / bands;
+    std::vector<std::jthread> helpers;
+    for (int b = 1; b < bands; ++b) {
+        helpers.emplace_back([&rows, b, per, count] {
+            rows(std::min(count, b * per), std::min(count, (b + 1) * per));
+        });
+    }
+    rows(0, std::min(count, per));
+}
+
 float hillHeight(const HillSettings& hills, float x, float z) {
     return hillSum(GradientNoise(hills.seed), hills, x, z);
 }
@@ -401,15 +427,17 @@ HeightGrid buildTerrain(const GridSettings& settings, const HillSettings& hills,
     grid.trackMask.assign(samples, 0.0f);
     grid.riverMask.assign(samples, 0.0f);
     const GradientNoise noise(hills.seed);
-    for (int r = 0; r < grid.rows; ++r) {
-        for (int c = 0; c < grid.columns; ++c) {
-            const float x = grid.origin.x + static_cast<float>(c) * grid.cellSize;
-            const float z = grid.origin.y + static_cast<float>(r) * grid.cellSize;
-            const float height = hillSum(noise, hills, x, z);
-            grid.heights[static_cast<std::size_t>(r) * static_cast<std::size_t>(grid.columns) +
-                         static_cast<std::size_t>(c)] = height;
+    forRowBands(grid.rows, [&](int first, int last) {
+        for (int r = first; r < last; ++r) {
+            for (int c = 0; c < grid.columns; ++c) {
+                const float x = grid.origin.x + static_cast<float>(c) * grid.cellSize;
+                const float z = grid.origin.y + static_cast<float>(r) * grid.cellSize;
+                const float height = hillSum(noise, hills, x, z);
+                grid.heights[static_cast<std::size_t>(r) * static_cast<std::size_t>(grid.columns) +
+                             static_cast<std::size_t>(c)] = height;
+            }
         }
-    }
+    });
     carveRivers(grid, rivers);
     carveTracks(grid, tracks, rivers);
     return grid;

@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -76,6 +77,11 @@ struct GridSettings {
 
 // The whole terrain: hills, then the river beds, then the tracks (which win where they cross a
 // river, as they should only at fords).
+// Calls `rows(first, last)` for bands of the rows 0..count on a few threads at once and returns
+// when all are done. Each row must be worked out on its own (no row reads another's results), so
+// the outcome is the same however the rows are shared out.
+void forRowBands(int count, const std::function<void(int first, int last)>& rows);
+
 HeightGrid buildTerrain(const GridSettings& grid, const HillSettings& hills,
                         std::span<const TrackPath> tracks, std::span<const RiverPath> rivers);
 

@@ -1,5 +1,6 @@
 #include "level/TerrainShape.h"
 
+#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
@@ -44,6 +45,34 @@ TEST(TerrainShapeTest, TheSameSeedGivesTheSameHills) {
     world.hills.seed = 8;
     EXPECT_NE(world.build().heights, a.heights);
     EXPECT_FLOAT_EQ(hillHeight(world.hills, 10.0f, 10.0f), hillHeight(world.hills, 10.0f, 10.0f));
+}
+
+TEST(TerrainShapeTest, RowBandsVisitEveryRowOnce) {
+    for (const int count : {0, 1, 15, 16, 17, 100, 1023}) {
+        std::vector<std::atomic<int>> visits(static_cast<std::size_t>(count));
+        forRowBands(count, [&](int first, int last) {
+            for (int r = first; r < last; ++r) {
+                ++visits[static_cast<std::size_t>(r)];
+            }
+        });
+        for (int r = 0; r < count; ++r) {
+            EXPECT_EQ(visits[static_cast<std::size_t>(r)], 1) << "row " << r << " of " << count;
+        }
+    }
+}
+
+TEST(TerrainShapeTest, HillsBuiltInBandsAreTheHillsOfEachPoint) {
+    SmallWorld world;
+    world.tracks.clear();
+    world.rivers.clear();
+    const HeightGrid grid = world.build();
+    for (int r = 0; r < grid.rows; ++r) {
+        for (int c = 0; c < grid.columns; ++c) {
+            const float x = grid.origin.x + static_cast<float>(c) * grid.cellSize;
+            const float z = grid.origin.y + static_cast<float>(r) * grid.cellSize;
+            ASSERT_EQ(grid.at(c, r), hillHeight(world.hills, x, z)) << c << ", " << r;
+        }
+    }
 }
 
 TEST(TerrainShapeTest, TracksClimbNoSteeperThanTheirGradeAndLieFlatAcross) {
