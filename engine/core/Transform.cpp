@@ -218,6 +218,14 @@ std::uint64_t Transform::worldChangeStamp() const {
     return stamp;
 }
 
+std::uint64_t Transform::changeStampBelow(const Transform* ancestor) const {
+    std::uint64_t stamp = changeStamp_;
+    for (const Transform* at = parent_; at != nullptr && at != ancestor; at = at->parent_) {
+        stamp = std::max(stamp, at->changeStamp_);
+    }
+    return stamp;
+}
+
 void Transform::markDirty() {
     changeStamp_ = ++object_->engine().transformChanges_;
     markTreeDirty();

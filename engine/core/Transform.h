@@ -88,6 +88,10 @@ public:
     // Grows whenever this transform's world placement may have changed (its own local values,
     // its parent, or anything above it): compare with a value kept from before.
     std::uint64_t worldChangeStamp() const;
+    // The same, counting only this transform and those between it and `ancestor` (not
+    // included): it grows when this one moves relative to `ancestor`. With no ancestor, or one
+    // not above it, it is worldChangeStamp.
+    std::uint64_t changeStampBelow(const Transform* ancestor) const;
 
     // Column-major local-to-world matrix, cached until something above or here moves.
     const Mat4& localToWorld() const;

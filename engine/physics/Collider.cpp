@@ -52,7 +52,7 @@ void Collider::onEnable() {
     if (physics_ != nullptr) {
         physics_->world().setColliderEnabled(*physics_, true);
     }
-    stamp_ = transform().worldChangeStamp();
+    stamp_ = syncStamp();
 }
 
 void Collider::onDisable() {
@@ -133,6 +133,12 @@ void Collider::attachToBody() {
     }
 }
 
+std::uint64_t Collider::syncStamp() const {
+    // A collider riding in its body moves with it: only a change between the two (its own
+    // placement or scale, or an object in between) places it again.
+    return transform().changeStampBelow(body_ != nullptr ? &body_->transform() : nullptr);
+}
+
 void Collider::syncFromScene() {
     if (physics_ == nullptr || !isActiveAndEnabled()) {
         return;
@@ -140,7 +146,7 @@ void Collider::syncFromScene() {
     if (object().layer() != physics_->layer()) {
         physics_->world().setColliderLayer(*physics_, object().layer());
     }
-    const std::uint64_t stamp = transform().worldChangeStamp();
+    const std::uint64_t stamp = syncStamp();
     if (stamp == stamp_) {
         return;
     }

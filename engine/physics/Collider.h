@@ -46,6 +46,7 @@ protected:
     Rigidbody* body_ = nullptr;
     Vec3 center_{0.0f};
     bool isTrigger_ = false;
+    std::uint64_t syncStamp() const;
     std::uint64_t stamp_ = 0;
 
 private:

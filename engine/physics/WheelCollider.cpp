@@ -167,7 +167,7 @@ void WheelCollider::attachToBody() {
     wheel_->setMotorTorque(motorTorque_);
     wheel_->setBrakeTorque(brakeTorque_);
     wheel_->setSteerAngle(steerAngle_);
-    stamp_ = transform().worldChangeStamp();
+    stamp_ = syncStamp();
 }
 
 void WheelCollider::detach() {
@@ -182,8 +182,13 @@ void WheelCollider::detach() {
     body_ = nullptr;
 }
 
+std::uint64_t WheelCollider::syncStamp() const {
+    // As a collider's: the body moving carries its wheels along.
+    return transform().changeStampBelow(body_ != nullptr ? &body_->transform() : nullptr);
+}
+
 void WheelCollider::syncFromScene() {
-    const std::uint64_t stamp = transform().worldChangeStamp();
+    const std::uint64_t stamp = syncStamp();
     if (stamp == stamp_ && wheel_ != nullptr) {
         return;
     }

@@ -97,6 +97,7 @@ private:
 
     RaycastWheel* wheel_ = nullptr;
     Rigidbody* body_ = nullptr;
+    std::uint64_t syncStamp() const;
     std::uint64_t stamp_ = 0;
 };
 

@@ -125,6 +125,20 @@ TEST_F(Transforms, ChangeStampGrowsWithAnyAncestor) {
     EXPECT_GT(child.transform().worldChangeStamp(), moved);
 }
 
+TEST_F(Transforms, ChangeStampBelowAnAncestorIgnoresWhatMovesTheAncestor) {
+    tw::SceneObject& leaf = h.create("Leaf", &child);
+    const auto before = leaf.transform().changeStampBelow(&parent.transform());
+    parent.transform().setLocalPosition({1, 0, 0});
+    EXPECT_EQ(leaf.transform().changeStampBelow(&parent.transform()), before);
+    EXPECT_GT(leaf.transform().changeStampBelow(nullptr), before)
+        << "with no ancestor: the world's";
+    child.transform().setLocalPosition({0, 1, 0});
+    const auto between = leaf.transform().changeStampBelow(&parent.transform());
+    EXPECT_GT(between, before);
+    leaf.transform().setLocalScale({2, 2, 2});
+    EXPECT_GT(leaf.transform().changeStampBelow(&parent.transform()), between);
+}
+
 TEST(MoveTowards, StopsAtTheTarget) {
     EXPECT_TRUE(near(tw::moveTowards(tw::Vec3(0), tw::Vec3(10, 0, 0), 3), {3, 0, 0}));
     EXPECT_TRUE(near(tw::moveTowards(tw::Vec3(0), tw::Vec3(1, 0, 0), 3), {1, 0, 0}));

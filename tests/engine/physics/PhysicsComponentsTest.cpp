@@ -338,6 +338,27 @@ TEST_F(PhysicsScene, ColliderOnAChildMovesWithTheBodyAndFollowsItsParent) {
     EXPECT_NEAR(hit->point.y, 2.0f, 0.05f);
 }
 
+TEST_F(PhysicsScene, AChildColliderMovedOnItsMovingBodyIsFoundWhereItWasPut) {
+    SceneObject& truck = crate("Truck", Vec3(0, 2, 0), 10.0f);
+    truck.getComponent<Rigidbody>()->setUseGravity(false);
+    SceneObject& cargo = h.create("Cargo", &truck);
+    cargo.transform().setLocalPosition(Vec3(0, 1, 0));
+    cargo.addComponent<BoxCollider>();
+    h.step(5);
+    // The body moves every step; the cargo slides along it once, and only its own move counts.
+    truck.getComponent<Rigidbody>()->setVelocity(Vec3(1, 0, 0));
+    h.step(5);
+    cargo.transform().setLocalPosition(Vec3(0, 1, 4));
+    h.step(5);
+    const Vec3 expected = cargo.transform().position();
+    const auto hit = h->part<PhysicsSystem>().raycast(expected + Vec3(0, 5, 0), Vec3(0, -1, 0),
+                                                      PhysicsSystem::kUnbounded);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, cargo.getComponent<BoxCollider>());
+    EXPECT_NEAR(hit->point.x, expected.x, 0.05f);
+    EXPECT_NEAR(hit->point.y, expected.y + 0.5f, 0.05f);
+}
+
 TEST_F(PhysicsScene, DestroyingTheBodyLeavesItsCollidersStatic) {
     SceneObject& box = crate("Crate", Vec3(0, 2, 0));
     h->destroy(*box.getComponent<Rigidbody>());
