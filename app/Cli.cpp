@@ -6,6 +6,7 @@
 #include "app/SceneListCommand.h"
 #include "app/ScreenshotCommand.h"
 #include "core/SaveTool.h"
+#include "engine/render/RenderQuality.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -32,6 +33,7 @@ struct PlayOptions {
     std::string hostReward = "ok";
     bool verbose = false;
     std::uint64_t seed = 0; // with --seed; a window otherwise seeds from the clock
+    std::string quality;
 };
 
 struct RunOptions {
@@ -70,6 +72,7 @@ struct ScreenshotOptions {
     bool autopilot = false;
     std::string script;
     std::string mode = "level";
+    std::string quality;
 };
 
 struct InspectOptions {
@@ -80,6 +83,7 @@ struct InspectOptions {
 };
 
 const auto kModes = CLI::IsMember({"level", "free"});
+const auto kQualities = CLI::IsMember({"low", "medium", "high"});
 const auto kPlatforms = CLI::IsMember({"vivo", "mi", "oppo"});
 const auto kLevels = CLI::Range(1, 15);
 const auto kHostRewards = CLI::IsMember({"ok", "fail", "none"});
@@ -172,6 +176,10 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     playCmd->add_option("--host-reward", play.hostReward, "How the host answers rewarded videos")
         ->check(kHostRewards);
     playCmd->add_flag("--verbose", play.verbose, "Keep the engine log on (for developers)");
+    playCmd
+        ->add_option("--quality", play.quality,
+                     "Graphics quality, kept for the next games (default: for the renderer)")
+        ->check(kQualities);
     auto* playSeed = playCmd->add_option("--seed", play.seed,
                                          "Seed of the game's random numbers (default: the clock)");
 
@@ -236,6 +244,10 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     shotCmd->add_option("--script", shot.script, "Timed input events played before the capture")
         ->check(CLI::ExistingFile);
     shotCmd->add_option("--mode", shot.mode, "level or free")->check(kModes);
+    shotCmd
+        ->add_option("--quality", shot.quality,
+                     "Graphics quality (default: the data folder's, else high)")
+        ->check(kQualities);
 
     InspectOptions inspect;
     auto* inspectCmd =
@@ -289,6 +301,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             err << "tarnwheel: play: seed " << seed << '\n';
         }
         options.fullscreen = play.fullscreen;
+        options.quality = render::qualityFromName(play.quality);
         return runPlay(options, err);
     }
     if (runCmd->parsed()) {
@@ -378,6 +391,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         command.out = shot.out;
         command.autopilot = shot.autopilot;
         command.scriptFile = shot.script;
+        command.quality = render::qualityFromName(shot.quality);
         return runScreenshot(command, out, err);
     }
     return kExitBadUsage;

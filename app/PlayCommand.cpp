@@ -3,9 +3,11 @@
 #include "app/Cli.h"
 #include "app/WindowRecording.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/window/GameLoop.h"
 #include "engine/window/Window.h"
+#include "menus/GraphicsSettingsFile.h"
 
 #include <ostream>
 #include <string>
@@ -31,6 +33,12 @@ int runPlay(const PlayCommand& options, std::ostream& err) {
     if (engine == nullptr) {
         err << "tarnwheel: play: " << error << '\n';
         return kExitFailure;
+    }
+    const auto* glRenderer = reinterpret_cast<const char*>(render::gl.GetString(GL_RENDERER));
+    menus::applyGraphicsSettings(*engine, options.quality,
+                                 render::defaultQuality(glRenderer != nullptr ? glRenderer : ""));
+    if (options.quality.has_value()) {
+        menus::saveGraphicsSettings(*engine);
     }
     // Sound only in the window: headless runs and tests stay silent.
     auto& audio = engine->part<audio::AudioSystem>();

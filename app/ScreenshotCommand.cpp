@@ -6,6 +6,7 @@
 #include "engine/core/DataFolder.h"
 #include "engine/window/Screenshot.h"
 #include "level/LevelRun.h"
+#include "menus/GraphicsSettingsFile.h"
 
 #include <charconv>
 #include <optional>
@@ -45,6 +46,7 @@ int runScreenshot(const ScreenshotCommand& command, std::ostream& out, std::ostr
         err << "tarnwheel: screenshot: " << error << '\n';
         return kExitFailure;
     }
+    menus::applyGraphicsSettings(*engine, command.quality, render::QualityPreset::High);
     const Status started = startGame(*engine, command.setup);
     // A named scene may still render when the game's own first scene does not start, but not in
     // a data folder another game is using.

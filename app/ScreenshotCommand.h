@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/GameStart.h"
+#include "engine/render/RenderQuality.h"
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace tw::app {
@@ -21,6 +23,8 @@ struct ScreenshotCommand {
     bool autopilot = false;
     // Input script played before the picture (menus opened, buttons pressed); empty for none.
     std::string scriptFile;
+    // --quality for this picture; otherwise the data folder's settings, else high.
+    std::optional<render::QualityPreset> quality;
 };
 
 // Exit code of the command; failures are one line on `err`.

@@ -6,6 +6,7 @@
 #include "engine/window/Window.h"
 
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,19 +42,38 @@ public:
         return true;
     }
 
-    // CPU time of each frame in the loop, the GL driver waited for so the frame is done; the
-    // first frame, which builds the GPU meshes, is left out.
-    void measure(benchmark::State& state, Engine& engine) {
+    // Each frame in the loop, the GL driver waited for so the frame is done; the first frame,
+    // which builds the GPU meshes, is left out. `between`, when given, runs before each frame
+    // with the clocks stopped (the game's own frame, say). Register with renderTimes.
+    void measure(benchmark::State& state, Engine& engine,
+                 const std::function<void()>& between = {}) {
         renderer.render(engine, kWidth, kHeight);
         render::gl.Finish();
+        double drawCalls = 0.0;
+        double objects = 0.0;
+        double triangles = 0.0;
+        double culled = 0.0;
         for (auto _ : state) {
+            if (between) {
+                state.PauseTiming();
+                between();
+                state.ResumeTiming();
+            }
             renderer.render(engine, kWidth, kHeight);
             render::gl.Finish();
+            drawCalls += renderer.stats().drawCalls;
+            objects += renderer.stats().instances;
+            triangles += renderer.stats().triangles;
+            culled += renderer.stats().culled;
         }
-        state.counters["draw_calls"] = renderer.stats().drawCalls;
-        state.counters["drawn_objects"] = renderer.stats().instances;
-        state.counters["triangles"] = renderer.stats().triangles;
-        state.counters["culled_objects"] = renderer.stats().culled;
+        // Averages over the frames: while driving, each frame sees a little more or less.
+        const auto perFrame = [&state](double total) {
+            return benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+        };
+        state.counters["draw_calls"] = perFrame(drawCalls);
+        state.counters["drawn_objects"] = perFrame(objects);
+        state.counters["triangles"] = perFrame(triangles);
+        state.counters["culled_objects"] = perFrame(culled);
     }
 
     ~RenderTarget() { render::Framebuffer::bindDefault(); }
@@ -63,5 +83,11 @@ public:
 private:
     render::Framebuffer target_;
 };
+
+// What a player waits for: the time column is wall time per frame and the CPU column the whole
+// process's CPU time, the software renderer's raster threads included: `->Apply(renderTimes)`.
+inline void renderTimes(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+}
 
 } // namespace tw::bench

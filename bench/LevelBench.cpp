@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/harness/AllocCounter.h"
 #include "engine/harness/TempFolder.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/ui/UiSystem.h"
 #include "level/LevelRun.h"
 #include "services/ProcessServices.h"
@@ -120,9 +121,10 @@ void BM_AutopilotRun_Level1(benchmark::State& state) {
 }
 BENCHMARK(BM_AutopilotRun_Level1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// CPU time of one rendered 1280×720 frame of level 1 with its HUD, twenty seconds into an
-// autopilot run: the game's own picture, for comparison with the synthetic scene.
-void BM_RenderFrame_Level1(benchmark::State& state) {
+// One rendered 1280×720 frame of level 1 with its HUD at a quality preset, while the autopilot
+// drives: twenty seconds into the run, then one game frame (not timed) before each rendered one,
+// so every frame shows the level from a little further along the route.
+void BM_RenderFrame_Level1(benchmark::State& state, tw::render::QualityPreset quality) {
     const std::filesystem::path resources = gameResources(state);
     if (resources.empty()) {
         return;
@@ -140,16 +142,26 @@ void BM_RenderFrame_Level1(benchmark::State& state) {
         state.SkipWithError(loaded.message().c_str());
         return;
     }
+    engine->part<tw::render::QualitySettings>().choose(quality);
     for (int frame = 0; frame < 1000; ++frame) {
         engine->frame(0.02f);
     }
     target.renderer.setUiSource([](tw::Engine& e, int width, int height) {
         return &tw::ui::buildUiFrame(e, width, height);
     });
-    target.measure(state, *engine);
+    target.measure(state, *engine, [&engine] { engine->frame(0.02f); });
     tw::Log::setEnabled(true);
 }
-BENCHMARK(BM_RenderFrame_Level1)->Unit(benchmark::kMillisecond);
+// The run is won about 48 s in: 600 frames from 20 s stay on the road.
+BENCHMARK_CAPTURE(BM_RenderFrame_Level1, low, tw::render::QualityPreset::Low)
+    ->Apply(tw::bench::renderTimes)
+    ->Iterations(600);
+BENCHMARK_CAPTURE(BM_RenderFrame_Level1, medium, tw::render::QualityPreset::Medium)
+    ->Apply(tw::bench::renderTimes)
+    ->Iterations(600);
+BENCHMARK_CAPTURE(BM_RenderFrame_Level1, high, tw::render::QualityPreset::High)
+    ->Apply(tw::bench::renderTimes)
+    ->Iterations(600);
 
 // One frame of a level under attack, as the autopilot plays it: missiles falling from their drop
 // points, the tank firing at the enemy vehicles, explosions coming and going through the pool,

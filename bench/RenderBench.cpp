@@ -59,7 +59,7 @@ void buildScene(tw::Engine& engine) {
     cam.transform().lookAt({0.0f, 0.0f, 40.0f});
 }
 
-// CPU time of one rendered 1280×720 frame of the scene.
+// One rendered 1280×720 frame of the scene.
 void BM_RenderFrame_2kObjects(benchmark::State& state) {
     tw::bench::RenderTarget target;
     if (!target.open(state)) {
@@ -70,6 +70,6 @@ void BM_RenderFrame_2kObjects(benchmark::State& state) {
     engine.frame(0.02f);
     target.measure(state, engine);
 }
-BENCHMARK(BM_RenderFrame_2kObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame_2kObjects)->Apply(tw::bench::renderTimes);
 
 } // namespace

@@ -5,9 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
+#include "menus/GraphicsSettingsFile.h"
 #include "menus/MenuSupport.h"
 #include "services/AnalyticsEvents.h"
 #include "services/AnalyticsScript.h"
+
+#include <cmath>
 
 namespace tw {
 
@@ -32,11 +35,17 @@ void SettingMenuManger::describe(TypeBuilder<SettingMenuManger>& t) {
         .field("SteeringSprite", &SettingMenuManger::SteeringSprite)
         .field("buttonsSprite", &SettingMenuManger::buttonsSprite)
         .field("toggleSound", &SettingMenuManger::toggleSound)
+        .field("qualityOptions", &SettingMenuManger::qualityOptions)
+        .field("scaleOptions", &SettingMenuManger::scaleOptions)
+        .field("optionSprite", &SettingMenuManger::optionSprite)
         .method("ChangeController", &SettingMenuManger::ChangeController)
-        .method("ToggleSound", &SettingMenuManger::ToggleSound);
+        .method("ToggleSound", &SettingMenuManger::ToggleSound)
+        .method("ChangeQuality", &SettingMenuManger::ChangeQuality)
+        .method("ChangeRenderScale", &SettingMenuManger::ChangeRenderScale);
 }
 
 void SettingMenuManger::onEnable() {
+    showGraphics();
     PlayerDataController* save = PlayerDataController::Instance.get();
     if (save == nullptr) {
         return;
@@ -73,6 +82,34 @@ void SettingMenuManger::ToggleSound() {
         record->isSoundOn = toggle->isOn();
     }
     menus::saveRecord();
+}
+
+void SettingMenuManger::ChangeQuality(int index) {
+    if (index < 0 || index > static_cast<int>(render::QualityPreset::High)) {
+        return;
+    }
+    engine().part<render::QualitySettings>().choose(static_cast<render::QualityPreset>(index));
+    menus::saveGraphicsSettings(engine());
+    showGraphics();
+}
+
+void SettingMenuManger::ChangeRenderScale(int percent) {
+    engine().part<render::QualitySettings>().setRenderScale(static_cast<float>(percent) / 100.0f);
+    menus::saveGraphicsSettings(engine());
+    showGraphics();
+}
+
+void SettingMenuManger::showGraphics() {
+    const auto& settings = engine().part<render::QualitySettings>();
+    for (std::size_t i = 0; i < qualityOptions.size(); ++i) {
+        showLook(qualityOptions[i], optionSprite, i == static_cast<std::size_t>(settings.preset()));
+    }
+    // 50, 75 and 100 %: the option nearest the scale is the one shown chosen.
+    const auto nearest =
+        static_cast<std::size_t>(std::lround((settings.renderScale() - 0.5f) * 4.0f));
+    for (std::size_t i = 0; i < scaleOptions.size(); ++i) {
+        showLook(scaleOptions[i], optionSprite, i == nearest);
+    }
 }
 
 } // namespace tw

@@ -7,7 +7,8 @@
 
 namespace tw::render {
 
-// An off-screen colour and depth target, for captures larger than the window.
+// An off-screen colour and depth target, for captures larger than the window and views drawn
+// smaller than it.
 class Framebuffer {
 public:
     Framebuffer() = default;
@@ -22,6 +23,7 @@ public:
     // The colour pixels, flipped so row 0 is the top as in every picture file.
     Image read() const;
 
+    GLuint id() const { return framebuffer_; }
     int width() const { return width_; }
     int height() const { return height_; }
 

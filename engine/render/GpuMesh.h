@@ -3,6 +3,8 @@
 #include "engine/render/MeshData.h"
 
 #include <GL/glcorearb.h>
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace tw::render {
@@ -38,9 +40,20 @@ public:
     GpuMesh(const GpuMesh&) = delete;
     GpuMesh& operator=(const GpuMesh&) = delete;
 
+    // Several details of one static mesh on one vertex buffer and one index buffer: the first
+    // detail's corners, which must hold every corner of the others (terrain tiles at coarser
+    // steps are subsets of the full one), then each detail's indices after the last. The first
+    // mesh returned owns the buffers and must outlive the others, which only draw from them.
+    // A corner of a later detail that the first lacks is added to the shared buffer.
+    static std::vector<std::unique_ptr<GpuMesh>>
+    sharedDetails(const std::vector<MeshData>& details);
+
     void upload(const MeshData& data);
 
     GLuint vertexArray() const { return vao_; }
+    // Indices are 16-bit where the corners allow it (they nearly always do), else 32-bit.
+    GLenum indexType() const { return indexType_; }
+    std::size_t indexBytes() const { return indexType_ == GL_UNSIGNED_SHORT ? 2 : 4; }
     // Indices of one copy; the first n copies are the first n × indexCount() indices.
     GLsizei indexCount() const { return indexCount_; }
     // The ways to draw one copy (see MeshData::variants); the first of a mesh without them
@@ -54,12 +67,17 @@ public:
     float boundingRadius() const { return radius_; }
 
 private:
+    void create();
+    void fill(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices);
+    void describe(const MeshData& data, std::uint32_t firstIndex);
     void release();
 
     GLuint vao_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
     GLsizei indexCount_ = 0;
+    GLenum indexType_ = GL_UNSIGNED_SHORT;
+    bool ownsBuffers_ = true;
     std::vector<IndexRange> variants_;
     int copies_ = 1;
     GLint verticesPerCopy_ = 1;

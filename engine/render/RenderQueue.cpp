@@ -45,11 +45,17 @@ void RenderQueue::prepare(const ViewParams& view) {
         if (!frustum.intersectsSphere(e.centre, e.radius)) {
             continue;
         }
+        // A unit at detail distance d spans kDetailReferencePixels / d pixels.
+        const float detailDistance = view.detailDistanceAt(distance);
+        if (2.0f * e.radius * kDetailReferencePixels < view.smallestPixels * detailDistance) {
+            continue;
+        }
         const GpuMesh* mesh = e.item.mesh;
         std::int8_t detail = 0;
-        const float detailDistance = view.detailDistanceAt(distance);
         for (const CoarserDetail& coarser : e.item.coarser) {
-            if (coarser.mesh == nullptr || detailDistance <= coarser.distance) {
+            if (coarser.mesh == nullptr ||
+                detailDistance <=
+                    coarser.fixed + (coarser.distance - coarser.fixed) * view.errorScale) {
                 break;
             }
             mesh = coarser.mesh;

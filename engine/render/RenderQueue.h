@@ -18,10 +18,13 @@ class Texture;
 
 using Rgba8 = std::array<std::uint8_t, 4>;
 
-// A coarser mesh that takes over from `distance` to the camera on.
+// A coarser mesh that takes over from `distance` to the camera on, in a view of the reference
+// pixel error. A view that allows a larger error scales the part beyond `fixed` (a terrain
+// tile's radius, from its centre to its nearest point) by its `errorScale`.
 struct CoarserDetail {
     const GpuMesh* mesh = nullptr;
     float distance = 0.0f;
+    float fixed = 0.0f;
 };
 
 // One mesh to draw this frame.
@@ -60,6 +63,10 @@ struct ViewParams {
     // parallel view shows everything at one size and uses `detailDistance` for all (when > 0).
     float detailScale = 1.0f;
     float detailDistance = 0.0f;
+    // kDetailPixelError over the error this view allows: below 1, coarser details come nearer.
+    float errorScale = 1.0f;
+    // Objects whose bounds look smaller than this many pixels across are not drawn (0: all are).
+    float smallestPixels = 0.0f;
 
     float detailDistanceAt(float distance) const {
         return detailDistance > 0.0f ? detailDistance : distance * detailScale;

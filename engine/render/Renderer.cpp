@@ -171,8 +171,8 @@ void Renderer::drawView(const ViewTarget& target, RenderQueue& queue, const Ligh
     gl.DepthMask(GL_TRUE);
     switch (target.clear) {
     case ClearMode::Sky:
+        // The sky is drawn behind the opaque geometry, where it shows.
         gl.Clear(GL_DEPTH_BUFFER_BIT);
-        drawSky(target, lighting);
         break;
     case ClearMode::SolidColour:
         gl.ClearColor(target.clearColour.r, target.clearColour.g, target.clearColour.b,
@@ -197,9 +197,13 @@ void Renderer::drawSky(const ViewTarget& target, const Lighting& lighting) {
     glm::mat4 rotation = target.view.view;
     rotation[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     const glm::mat4 inverse = glm::inverse(target.view.projection * rotation);
-    // The full-screen triangle faces either way depending on the view: culling must be off.
+    // The full-screen triangle faces either way depending on the view: culling must be off. It
+    // lies on the far plane, so the depth test keeps it to the pixels nothing opaque covers and
+    // the software renderer shades no pixel twice.
     gl.Disable(GL_CULL_FACE);
-    gl.Disable(GL_DEPTH_TEST);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.DepthMask(GL_FALSE);
     gl.Disable(GL_BLEND);
     gl.UseProgram(sky_.id());
     gl.UniformMatrix4fv(skyU_.inverse, 1, GL_FALSE, glm::value_ptr(inverse));
@@ -210,6 +214,7 @@ void Renderer::drawSky(const ViewTarget& target, const Lighting& lighting) {
     gl.BindVertexArray(emptyVertexArray_);
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
+    gl.DepthMask(GL_TRUE);
 }
 
 // Each draw reads its instances through its own window on one buffer: the instances of up
@@ -248,7 +253,11 @@ void Renderer::layOutInstances(const RenderQueue& queue) {
 
 void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
                            const Lighting& lighting) {
+    const bool sky = target.clear == ClearMode::Sky;
     if (queue.batches().empty()) {
+        if (sky) {
+            drawSky(target, lighting);
+        }
         return;
     }
     layOutInstances(queue);
@@ -288,15 +297,22 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
     bool blending = false;
     gl.Disable(GL_BLEND);
     gl.DepthMask(GL_TRUE);
+    bool skyDrawn = !sky;
     for (const Draw& draw : draws_) {
         const Batch& batch = *draw.batch;
         if (batch.transparent != blending) {
             blending = batch.transparent;
-            if (blending) {
-                gl.Enable(GL_BLEND);
-                gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                gl.DepthMask(GL_FALSE);
+            if (!skyDrawn) {
+                // Opaque items come first: the sky goes behind them, under what blends.
+                skyDrawn = true;
+                drawSky(target, lighting);
+                boundProgram = nullptr;
+                boundMesh = nullptr;
+                gl.Enable(GL_CULL_FACE);
             }
+            gl.Enable(GL_BLEND);
+            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            gl.DepthMask(GL_FALSE);
         }
         const bool meshChanged = batch.mesh != boundMesh;
         if (meshChanged) {
@@ -325,12 +341,16 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
             gl.BindBufferRange(GL_UNIFORM_BUFFER, kInstanceBlockBinding, instances_.id(),
                                boundWindow, static_cast<GLsizeiptr>(kInstanceBlockBytes));
         }
-        gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.count * draw.count),
-                        GL_UNSIGNED_INT,
-                        reinterpret_cast<const void*>(batch.indices.first * sizeof(std::uint32_t)));
+        gl.DrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(batch.indices.count * draw.count),
+            boundMesh->indexType(),
+            reinterpret_cast<const void*>(batch.indices.first * boundMesh->indexBytes()));
         ++stats_.drawCalls;
         stats_.instances += static_cast<int>(draw.count);
         stats_.triangles += static_cast<int>(batch.indices.count / 3 * draw.count);
+    }
+    if (!skyDrawn) {
+        drawSky(target, lighting);
     }
     gl.BindVertexArray(0);
     gl.Disable(GL_BLEND);

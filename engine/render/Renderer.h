@@ -72,6 +72,12 @@ public:
     bool init(std::string& error);
 
     void beginFrame(int targetWidth, int targetHeight);
+    // The target changed size within the frame: the UI is drawn at full size after a view drawn
+    // smaller and scaled up.
+    void setTargetSize(int targetWidth, int targetHeight) {
+        targetWidth_ = targetWidth;
+        targetHeight_ = targetHeight;
+    }
     // `particles` is sorted back to front for this view in place.
     void drawView(const ViewTarget& target, RenderQueue& queue, const Lighting& lighting,
                   std::vector<ParticleInstance>& particles);

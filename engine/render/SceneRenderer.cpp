@@ -61,8 +61,6 @@ std::vector<SceneRenderer::TerrainTile> SceneRenderer::terrainTiles(const Height
     // Small tiles let the detail fall off soon behind the camera's near ground.
     constexpr int kCellsPerTile = 16;
     constexpr int kCoarsestStep = 16;
-    // A coarser tile takes over where its height error looks small enough.
-    constexpr float kDistancePerError = kDetailReferencePixels / kDetailPixelError;
     // Each tile's error at each coarser step, measured once for the skirts and the switches.
     const std::vector<HeightfieldTileRange> ranges = heightfieldTileRanges(field, kCellsPerTile);
     std::vector<std::vector<float>> errors;
@@ -75,6 +73,8 @@ std::vector<SceneRenderer::TerrainTile> SceneRenderer::terrainTiles(const Height
         }
     }
     const float skirt = heightfieldSkirtDepth(field, largestError);
+    // A coarser tile takes over where its height error looks small enough.
+    constexpr float kDistancePerError = kDetailReferencePixels / kDetailPixelError;
     // The tiles run along the first row, then the next.
     const auto perRow = static_cast<std::int32_t>(std::count_if(
         ranges.begin(), ranges.end(), [&](const auto& r) { return r.r0 == ranges.front().r0; }));
@@ -91,17 +91,22 @@ std::vector<SceneRenderer::TerrainTile> SceneRenderer::terrainTiles(const Height
         side(TileSide::LastColumn) = column + 1 < perRow ? 1 : 0;
         side(TileSide::LastRow) = row + 1 < rows ? perRow : 0;
         side(TileSide::FirstColumn) = column > 0 ? -1 : 0;
-        tile.mesh = std::make_unique<GpuMesh>(makeHeightfieldTile(field, ranges[i], 1, skirt));
+        // Every coarser step's corners are corners of the full tile: one vertex buffer holds all.
+        std::vector<MeshData> details;
+        details.push_back(makeHeightfieldTile(field, ranges[i], 1, skirt));
+        int step = 1;
+        for (std::size_t k = 0; k < errors[i].size(); ++k) {
+            step *= 2;
+            details.push_back(makeHeightfieldTile(field, ranges[i], step, skirt));
+        }
+        std::vector<std::unique_ptr<GpuMesh>> meshes = GpuMesh::sharedDetails(details);
+        tile.mesh = std::move(meshes.front());
         const float radius = tile.mesh->boundingRadius();
         float distance = 0.0f;
-        int step = 1;
-        for (const float error : errors[i]) {
-            step *= 2;
+        for (std::size_t k = 0; k < errors[i].size(); ++k) {
             // Never nearer than the finer level's switch, so detail only falls with distance.
-            distance = std::max(distance, radius + error * kDistancePerError);
-            tile.coarser.push_back(
-                {std::make_unique<GpuMesh>(makeHeightfieldTile(field, ranges[i], step, skirt)),
-                 distance});
+            distance = std::max(distance, radius + errors[i][k] * kDistancePerError);
+            tile.coarser.push_back({std::move(meshes[k + 1]), distance});
         }
     }
     return tiles;
@@ -310,8 +315,10 @@ void SceneRenderer::gather(Engine& engine, const glm::vec3& sunDirection) {
         for (const TerrainTile& tile : d.tiles) {
             item.mesh = tile.mesh.get();
             item.neighbours = tile.neighbours;
+            const float radius = tile.mesh->boundingRadius() * scale;
             for (std::size_t k = 0; k < tile.coarser.size(); ++k) {
-                item.coarser[k] = {tile.coarser[k].mesh.get(), tile.coarser[k].distance * scale};
+                item.coarser[k] = {tile.coarser[k].mesh.get(), tile.coarser[k].distance * scale,
+                                   radius};
             }
             queue_.add(item);
         }
@@ -379,14 +386,36 @@ Lighting SceneRenderer::lighting(Engine& engine) const {
 }
 
 void SceneRenderer::render(Engine& engine, int width, int height) {
-    renderer_.beginFrame(width, height);
+    const QualitySettings* settings = engine.findPart<QualitySettings>();
+    const RenderQuality quality =
+        settings != nullptr ? settings->quality() : qualityFor(QualityPreset::High);
     const Lighting light = lighting(engine);
     gather(engine, light.sun.direction);
     std::vector<Camera*> cameras;
     engine.each<Camera>([&cameras](Camera& c) { cameras.push_back(&c); });
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    gl.Viewport(0, 0, width, height);
+
+    // Below full scale the 3D view goes to a smaller target of its own, scaled up after.
+    int viewWidth = std::max(static_cast<int>(std::lround(width * quality.renderScale)), 1);
+    int viewHeight = std::max(static_cast<int>(std::lround(height * quality.renderScale)), 1);
+    GLint target = 0;
+    bool scaled = viewWidth < width || viewHeight < height;
+    if (scaled) {
+        gl.GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+        std::string error;
+        if (scaledView_.width() != viewWidth || scaledView_.height() != viewHeight) {
+            scaled = scaledView_.create(viewWidth, viewHeight, error);
+        }
+        if (scaled) {
+            scaledView_.bind();
+        } else {
+            viewWidth = width;
+            viewHeight = height;
+        }
+    }
+    renderer_.beginFrame(viewWidth, viewHeight);
+    gl.Viewport(0, 0, viewWidth, viewHeight);
     if (cameras.empty() || cameras.front()->clearFlags != Camera::ClearFlags::Skybox) {
         // Whatever no camera covers shows black, never the last frame.
         gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -394,12 +423,27 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
         gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (const Camera* camera : cameras) {
-        ViewTarget target;
-        target.view = camera->view(width, height);
-        target.clear = clearMode(camera->clearFlags);
-        target.clearColour = camera->backgroundColor;
-        target.viewport = camera->rect;
-        renderer_.drawView(target, queue_, light, particles_);
+        ViewTarget view;
+        view.view = camera->view(viewWidth, viewHeight);
+        // A parallel view (the minimap) shows everything at one size, the road's colours on
+        // the terrain among it: it keeps the full detail rule and every object.
+        if (!camera->orthographic) {
+            view.view.errorScale = kDetailPixelError / quality.pixelError;
+            view.view.smallestPixels = quality.smallestPixels;
+        }
+        view.clear = clearMode(camera->clearFlags);
+        view.clearColour = camera->backgroundColor;
+        view.viewport = camera->rect;
+        renderer_.drawView(view, queue_, light, particles_);
+    }
+    if (scaled) {
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, scaledView_.id());
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+        gl.BlitFramebuffer(0, 0, viewWidth, viewHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                           GL_LINEAR);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        gl.Viewport(0, 0, width, height);
+        renderer_.setTargetSize(width, height);
     }
     if (uiSource_) {
         if (const ui::UiDrawList* list = uiSource_(engine, width, height)) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/render/Framebuffer.h"
 #include "engine/render/GltfModel.h"
 #include "engine/render/GpuMesh.h"
 #include "engine/render/Heightfield.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -28,8 +30,9 @@ class Terrain;
 namespace tw::render {
 
 // Draws an engine's scene: every enabled camera by depth, with the meshes, terrain, skid marks
-// and particles of active objects, then the UI. Keeps the GPU copies of meshes and textures,
-// made the first time something shows them. Needs a current GL context.
+// and particles of active objects, then the UI, at the engine's QualitySettings (high without
+// them). Keeps the GPU copies of meshes and textures, made the first time something shows them.
+// Needs a current GL context.
 class SceneRenderer {
 public:
     // The UI's draw list for a target of that size, or null for none.
@@ -56,7 +59,7 @@ private:
             std::unique_ptr<GpuMesh> mesh;
             float distance;
         };
-        std::unique_ptr<GpuMesh> mesh;
+        std::unique_ptr<GpuMesh> mesh; // holds the buffers the coarser details draw from
         std::vector<Coarser> coarser;
         std::array<std::int32_t, kTileSides> neighbours{}; // as DrawItem::neighbours
     };
@@ -108,6 +111,8 @@ private:
     // Terrain and skid strips, by their component's instance number.
     std::unordered_map<std::uint64_t, Dynamic> dynamic_;
     std::uint64_t frame_ = 0;
+    // The 3D view below full scale, before it is scaled up onto the target.
+    Framebuffer scaledView_;
 };
 
 } // namespace tw::render

@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"play", "--level", "zero"},
                     std::vector<std::string>{"play", "--mode", "race"},
                     std::vector<std::string>{"play", "--platform", "apple"},
+                    std::vector<std::string>{"play", "--quality", "ultra"},
+                    std::vector<std::string>{"screenshot", "--out", "a.png", "--quality", "Low"},
                     std::vector<std::string>{"run", "--level", "1"},
                     std::vector<std::string>{"run", "--headless", "--until-result", "--seconds",
                                              "5"},

@@ -2,14 +2,19 @@
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "kits/vehicle/DrivingSettings.h"
+#include "menus/GraphicsSettingsFile.h"
 #include "menus/MainMenuManager.h"
 #include "menus/RewardPopups.h"
 #include "menus/SettingMenuManger.h"
 
+#include <fstream>
 #include <gmock/gmock.h>
+#include <iterator>
+#include <nlohmann/json.hpp>
 
 namespace tw::test {
 namespace {
@@ -99,6 +104,88 @@ TEST_F(Settings, AnUnknownChoiceChangesNothingButStillSaves) {
     EXPECT_EQ(events().size(), reported);
     EXPECT_EQ(saved().PlayerGold, 999);
 }
+
+// The graphics rows: which option of a row shows its chosen picture.
+std::vector<bool> shownChosen(const Harness& h, const std::string& row,
+                              const std::vector<std::string>& options) {
+    std::vector<bool> chosen;
+    for (const std::string& option : options) {
+        const auto* image = h.component<ui::Image>("Settings/Box/Rows/" + row + "/" + option);
+        chosen.push_back(image != nullptr && image->sprite().name == "ui/option_on.png");
+    }
+    return chosen;
+}
+
+TEST_F(Settings, GraphicsChoicesApplyAtOnceAndAreKeptInTheSettingsFileNotTheSave) {
+    openSettings();
+    auto& quality = h->part<render::QualitySettings>();
+    const auto qualityLooks = [&] { return shownChosen(h, "Quality", {"Low", "Medium", "High"}); };
+    const auto scaleLooks = [&] {
+        return shownChosen(h, "RenderScale", {"Scale50", "Scale75", "Scale100"});
+    };
+    EXPECT_THAT(qualityLooks(), ElementsAre(false, false, true)) << "high until chosen";
+    EXPECT_THAT(scaleLooks(), ElementsAre(false, false, true));
+    const auto fileText = [&] {
+        std::ifstream in(h.dataFolder() / menus::kSettingsFileName);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    press("SettingMenuManger", "ChangeQuality", "1");
+    EXPECT_EQ(quality.preset(), render::QualityPreset::Medium);
+    EXPECT_EQ(quality.renderScale(), 0.75f);
+    EXPECT_THAT(qualityLooks(), ElementsAre(false, true, false));
+    EXPECT_THAT(scaleLooks(), ElementsAre(false, true, false));
+    EXPECT_EQ(nlohmann::json::parse(fileText()),
+              nlohmann::json::parse(R"({"quality":"medium","renderScale":0.75})"));
+
+    press("SettingMenuManger", "ChangeRenderScale", "50");
+    EXPECT_EQ(quality.renderScale(), 0.5f);
+    EXPECT_EQ(quality.preset(), render::QualityPreset::Medium);
+    EXPECT_THAT(scaleLooks(), ElementsAre(true, false, false));
+    EXPECT_EQ(menus::readGraphicsSettings(h.engine()).renderScale, 0.5f);
+
+    h.component<SettingMenuManger>("PopUps/Settings")->ChangeQuality(7);
+    EXPECT_EQ(quality.preset(), render::QualityPreset::Medium) << "no such preset";
+    EXPECT_EQ(menus::readGraphicsSettings(h.engine()).quality, render::QualityPreset::Medium);
+}
+
+struct StoredGraphics {
+    const char* file; // null: no settings file
+    std::optional<render::QualityPreset> chosen;
+    render::QualityPreset preset;
+    float scale;
+};
+
+class GraphicsAtStart : public MenuScene, public testing::WithParamInterface<StoredGraphics> {};
+
+// What the game starts with: the command line's choice, else the file's, else the renderer's
+// default; the file's scale goes only with its own quality, and what it cannot mean is ignored.
+TEST_P(GraphicsAtStart, ComeFromTheChoiceTheFileOrTheDefault) {
+    const StoredGraphics& c = GetParam();
+    if (c.file != nullptr) {
+        std::ofstream(h.dataFolder() / menus::kSettingsFileName) << c.file;
+    }
+    menus::applyGraphicsSettings(h.engine(), c.chosen, render::QualityPreset::Medium);
+    const auto& quality = h->part<render::QualitySettings>();
+    EXPECT_EQ(quality.preset(), c.preset);
+    EXPECT_EQ(quality.renderScale(), c.scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, GraphicsAtStart,
+    testing::Values(
+        StoredGraphics{nullptr, std::nullopt, render::QualityPreset::Medium, 0.75f},
+        StoredGraphics{R"({"quality":"low","renderScale":1})", std::nullopt,
+                       render::QualityPreset::Low, 1.0f},
+        StoredGraphics{R"({"quality":"low","renderScale":1})", render::QualityPreset::High,
+                       render::QualityPreset::High, 1.0f},
+        StoredGraphics{R"({"quality":"low","renderScale":1})", render::QualityPreset::Medium,
+                       render::QualityPreset::Medium, 0.75f},
+        StoredGraphics{R"({"quality":"ultra","renderScale":0.1})", std::nullopt,
+                       render::QualityPreset::Medium, 0.75f},
+        StoredGraphics{R"({"quality":"high","renderScale":"half"})", std::nullopt,
+                       render::QualityPreset::High, 1.0f},
+        StoredGraphics{"{not json", std::nullopt, render::QualityPreset::Medium, 0.75f}));
 
 TEST_F(Settings, SwitchingSoundOffSilencesAtOnceAndIsStored) {
     openSettings();

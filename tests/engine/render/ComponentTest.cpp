@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/ResourceIds.h"
 #include "engine/render/ScreenCapture.h"
@@ -15,8 +16,10 @@
 #include "engine/render/Terrain.h"
 #include "engine/ui/UiTypes.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <utility>
 
 namespace tw {
 namespace {
@@ -422,6 +425,51 @@ TEST_F(RenderComponents, HeadlessScreenCaptureIsDroppedWithALogLine) {
     EXPECT_EQ(h.logged("no window renders this game"), 1);
     EXPECT_FALSE(std::filesystem::exists(h.dataFolder() / "shot.png"));
     EXPECT_TRUE(captures.take().empty());
+}
+
+TEST(RenderQualityTest, PresetsByNameAndTheDefaultForTheRenderer) {
+    for (const auto preset :
+         {render::QualityPreset::Low, render::QualityPreset::Medium, render::QualityPreset::High}) {
+        EXPECT_EQ(render::qualityFromName(render::qualityName(preset)), preset);
+    }
+    EXPECT_EQ(render::qualityFromName("High"), std::nullopt);
+    EXPECT_EQ(render::qualityFromName(""), std::nullopt);
+    const struct {
+        const char* renderer;
+        render::QualityPreset preset;
+    } renderers[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", render::QualityPreset::Medium},
+        {"softpipe", render::QualityPreset::Medium},
+        {"Microsoft Basic Render Driver (Software Rasterizer)", render::QualityPreset::Medium},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)",
+         render::QualityPreset::High},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", render::QualityPreset::High},
+        {"", render::QualityPreset::High},
+    };
+    for (const auto& r : renderers) {
+        EXPECT_EQ(render::defaultQuality(r.renderer), r.preset) << r.renderer;
+    }
+    // High is the full look; the others allow twice the outline error and fewer pixels.
+    EXPECT_EQ(render::qualityFor(render::QualityPreset::High).pixelError,
+              render::kDetailPixelError);
+    EXPECT_EQ(render::qualityFor(render::QualityPreset::High).renderScale, 1.0f);
+    EXPECT_EQ(render::qualityFor(render::QualityPreset::Medium).pixelError, 3.0f);
+    EXPECT_LT(render::qualityFor(render::QualityPreset::Medium).renderScale, 1.0f);
+    EXPECT_EQ(render::qualityFor(render::QualityPreset::Medium).smallestPixels, 0.0f);
+    EXPECT_GT(render::qualityFor(render::QualityPreset::Low).smallestPixels, 0.0f);
+}
+
+TEST_F(RenderComponents, QualitySettingsKeepTheRenderScaleInItsRange) {
+    auto& settings = h->part<render::QualitySettings>();
+    EXPECT_EQ(settings.preset(), render::QualityPreset::High);
+    settings.choose(render::QualityPreset::Low);
+    EXPECT_EQ(settings.renderScale(), 0.5f);
+    for (const auto& [asked, kept] : {std::pair{0.8f, 0.8f}, std::pair{0.1f, 0.5f},
+                                      std::pair{3.0f, 1.0f}, std::pair{std::nanf(""), 1.0f}}) {
+        settings.setRenderScale(asked);
+        EXPECT_EQ(settings.renderScale(), kept) << asked;
+    }
+    EXPECT_EQ(settings.preset(), render::QualityPreset::Low);
 }
 
 } // namespace

@@ -315,6 +315,38 @@ TEST_F(RendererTest, FarObjectsUseTheirCoarseMeshesFromTheirDistancesOn) {
     ViewParams parallel = v;
     parallel.detailDistance = 100.0f;
     EXPECT_EQ(picks(parallel), (std::array<std::uint32_t, 3>{0, 3, 2}));
+
+    // Twice the pixel error halves the switch distances beyond their fixed part: 15 and 35 m,
+    // or, where 20 m of the first switch are fixed (a tile's radius), 25 m.
+    ViewParams coarser = v;
+    coarser.errorScale = 0.5f;
+    EXPECT_EQ(picks(coarser), (std::array<std::uint32_t, 3>{1, 2, 2}));
+    queue.clear();
+    DrawItem tile = boxAt({0, 0, 22}, 1.0f, {255, 0, 0, 255});
+    tile.mesh = sphere.get();
+    tile.coarser[0] = {&coarse, 30.0f, 20.0f};
+    queue.add(tile);
+    EXPECT_EQ(picks(coarser), (std::array<std::uint32_t, 3>{1, 0, 0}));
+    tile.world = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 27));
+    queue.clear();
+    queue.add(tile);
+    EXPECT_EQ(picks(coarser), (std::array<std::uint32_t, 3>{0, 1, 0}));
+}
+
+TEST_F(RendererTest, ObjectsSmallerThanTheViewsSmallestPixelsAreNotDrawn) {
+    // A unit box spans about 1.7 × 623.5 / d pixels of the reference view at distance d.
+    for (float z : {20.0f, 200.0f, 900.0f}) {
+        queue.add(boxAt({0, 0, z}, 1.0f, {255, 0, 0, 255}));
+    }
+    ViewParams v = lookAt({0, 0, 0}, {0, 0, 1});
+    queue.prepare(v);
+    EXPECT_EQ(queue.culledCount(), 0u);
+    v.smallestPixels = 2.0f;
+    queue.prepare(v);
+    EXPECT_EQ(queue.culledCount(), 1u) << "only the one at 900 m looks under two pixels";
+    v.smallestPixels = 8.0f;
+    queue.prepare(v);
+    EXPECT_EQ(queue.culledCount(), 2u);
 }
 
 // Three terrain tiles in a row: the near one at full detail, the other two coarse. Only the
@@ -378,6 +410,48 @@ TEST_F(RendererTest, TerrainTilesSkirtOnlyTheSidesBesideAnotherDetail) {
     view.position = {-100.0f, 10.0f, 4.0f}; // both near ones coarse now
     view.view = lookAtView(view.position, {12.0f, 0.0f, 4.0f});
     EXPECT_EQ(drawn(view), (Drawn{with(coarse[0], 0), with(coarse[1], 0)}));
+}
+
+// A tile's details on one vertex buffer of 16-bit indices draw what separate meshes draw.
+TEST_F(RendererTest, SharedDetailsDrawAsTheirOwnMeshesWouldFromOneBuffer) {
+    Heightfield field;
+    field.columns = field.rows = 17;
+    field.sizeX = field.sizeZ = 16.0f;
+    for (int i = 0; i < field.columns * field.rows; ++i) {
+        field.heights.push_back(static_cast<float>(i * 7 % 5) * 0.3f);
+        field.colours.push_back({static_cast<std::uint8_t>(i * 13 % 256), 160, 60, 255});
+    }
+    const HeightfieldTileRange range{0, 0, 16, 16};
+    std::vector<MeshData> details;
+    for (const int step : {1, 2, 4}) {
+        details.push_back(makeHeightfieldTile(field, range, step, 0.5f));
+    }
+    const std::vector<std::unique_ptr<GpuMesh>> shared = GpuMesh::sharedDetails(details);
+    ASSERT_EQ(shared.size(), details.size());
+    ViewTarget view;
+    view.view = lookAt({8.0f, 12.0f, -6.0f}, {8.0f, 0.0f, 8.0f});
+    for (std::size_t k = 0; k < details.size(); ++k) {
+        const GpuMesh own(details[k]);
+        EXPECT_EQ(shared[k]->vertexArray(), shared[0]->vertexArray());
+        EXPECT_EQ(shared[k]->indexType(), static_cast<GLenum>(GL_UNSIGNED_SHORT));
+        ASSERT_EQ(shared[k]->variants().size(), own.variants().size());
+        EXPECT_EQ(shared[k]->indexCount(), own.indexCount());
+        // Each variant is the same run, moved to where the detail's indices begin.
+        const std::uint32_t start = shared[k]->variants()[0].first - own.variants()[0].first;
+        EXPECT_EQ(start == 0, k == 0);
+        for (std::size_t v = 0; v < own.variants().size(); ++v) {
+            EXPECT_EQ(shared[k]->variants()[v].first, own.variants()[v].first + start);
+            EXPECT_EQ(shared[k]->variants()[v].count, own.variants()[v].count);
+        }
+        const auto picture = [&](const GpuMesh& mesh) {
+            queue.clear();
+            DrawItem item;
+            item.mesh = &mesh;
+            queue.add(item);
+            return render(view).rgba;
+        };
+        EXPECT_EQ(picture(*shared[k]), picture(own)) << "step " << (1 << k);
+    }
 }
 
 TEST_F(RendererTest, TransparentItemsBlendOverOpaqueOnes) {

@@ -11,11 +11,13 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SkidMarks.h"
 #include "engine/render/Terrain.h"
 #include "engine/ui/FillGeometry.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/window/Screenshot.h"
 
@@ -320,6 +322,65 @@ TEST_F(SceneRendererTest, RequestedCaptureIsWrittenAtItsSupersize) {
     EXPECT_EQ(shot.height, 240);
     EXPECT_TRUE(reddish(shot.pixel(160, 120)));
     EXPECT_EQ(shot.pixel(0, 0)[3], 255);
+}
+
+// Below full scale the 3D view is drawn smaller and scaled up, softening its edges; the UI
+// on top keeps the target's own pixels.
+TEST_F(SceneRendererTest, RenderScaleDrawsTheViewSmallerUnderAFullSizeUi) {
+    box("Red", {0, 0, 0}, {1, 0, 0, 1});
+    camera("Main Camera", {0, 0, -4}, {0, 0, 0});
+    ui::UiDrawList ui;
+    // A one-pixel white line down column 41.
+    ui.vertices = {{41, 0, 0, 0}, {42, 0, 0, 0}, {42, 60, 0, 0}, {41, 60, 0, 0}};
+    ui.indices = {0, 1, 2, 0, 2, 3};
+    ui.batches.push_back({nullptr, 0, 6});
+    renderer.setUiSource([&ui](Engine&, int, int) { return &ui; });
+    const Image full = frame();
+    auto& quality = h->part<QualitySettings>();
+    quality.setRenderScale(0.5f);
+    const Image half = frame();
+    ASSERT_EQ(half.width, 80);
+    ASSERT_EQ(half.height, 60);
+    EXPECT_TRUE(reddish(half.pixel(38, 30)));
+    int differing = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            differing += half.pixel(x, y) != full.pixel(x, y) ? 1 : 0;
+        }
+        EXPECT_EQ(half.pixel(41, y), (Rgba8{255, 255, 255, 255})) << "row " << y;
+        EXPECT_NE(half.pixel(40, y), (Rgba8{255, 255, 255, 255})) << "row " << y;
+        EXPECT_NE(half.pixel(42, y), (Rgba8{255, 255, 255, 255})) << "row " << y;
+    }
+    EXPECT_GT(differing, 20) << "the box's edges, drawn at half the pixels";
+    quality.setRenderScale(1.0f);
+    const Image again = frame();
+    EXPECT_EQ(again.rgba, full.rgba);
+}
+
+// Medium takes coarser round shapes nearer than high; low also leaves out what looks tiny.
+TEST_F(SceneRendererTest, QualityPresetsChooseCoarserDetailsAndDropTinyObjects) {
+    for (int i = 0; i < 40; ++i) {
+        MeshRenderer& ball =
+            box("Ball",
+                {static_cast<float>(i % 8) * 3.0f - 12.0f, 0, static_cast<float>(i / 8) * 150.0f},
+                {1, 0.5f, 0.2f, 1});
+        ball.setMesh("sphere");
+    }
+    Camera& cam = camera("Main Camera", {0, 2, -20}, {0, 0, 100});
+    cam.farClipPlane = 1000.0f;
+    auto& quality = h->part<QualitySettings>();
+    const auto trianglesAt = [&](QualityPreset preset) {
+        quality.choose(preset);
+        quality.setRenderScale(1.0f);
+        frame(640, 360);
+        return renderer.stats().triangles;
+    };
+    const int high = trianglesAt(QualityPreset::High);
+    const int medium = trianglesAt(QualityPreset::Medium);
+    EXPECT_LT(medium, high);
+    EXPECT_EQ(renderer.stats().culled, 0);
+    trianglesAt(QualityPreset::Low);
+    EXPECT_EQ(renderer.stats().culled, 24) << "the balls 300 m away and more, under 2 px across";
 }
 
 TEST_F(SceneRendererTest, TooLargeCaptureFailsWithAMessage) {
