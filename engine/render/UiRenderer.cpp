@@ -53,10 +53,11 @@ const Texture& UiRenderer::picture(const ui::UiImage& image) {
     auto [it, inserted] = cache_.try_emplace(image.id);
     Cached& cached = it->second;
     if (inserted) {
-        cached.texture = Texture(image.width, image.height, image.rgba.data(), Texture::Use::Ui);
+        cached.texture = Texture(image.width, image.height, image.pixels.data(), Texture::Use::Ui,
+                                 image.channels);
         cached.version = image.version;
     } else if (cached.version != image.version) {
-        cached.texture.update(image.width, image.height, image.rgba.data());
+        cached.texture.update(image.width, image.height, image.pixels.data());
         cached.version = image.version;
     }
     cached.lastUsedFrame = frame_;
@@ -95,10 +96,13 @@ int UiRenderer::draw(const ui::UiDrawList& list, int targetWidth, int targetHeig
             batch.indexCount > list.indices.size() - batch.firstIndex) {
             continue;
         }
+        const ui::UiImage* image = batch.image.get();
         const bool hasPicture =
-            batch.image != nullptr && batch.image->width > 0 && batch.image->height > 0 &&
-            batch.image->rgba.size() == static_cast<std::size_t>(batch.image->width) *
-                                            static_cast<std::size_t>(batch.image->height) * 4;
+            image != nullptr && image->width > 0 && image->height > 0 &&
+            (image->channels == 1 || image->channels == 4) &&
+            image->pixels.size() == static_cast<std::size_t>(image->width) *
+                                        static_cast<std::size_t>(image->height) *
+                                        static_cast<std::size_t>(image->channels);
         gl.BindTexture(GL_TEXTURE_2D, hasPicture ? picture(*batch.image).id() : white.id());
         gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                         offsetOf(batch.firstIndex * sizeof(std::uint32_t)));

@@ -21,13 +21,11 @@ void GlyphAtlas::startPage() {
     page->id = newUiImageId();
     page->width = pageSize_;
     page->height = pageSize_;
-    page->rgba.assign(static_cast<std::size_t>(pageSize_) * pageSize_ * 4, 0);
-    for (std::size_t i = 0; i < page->rgba.size(); i += 4) {
-        page->rgba[i] = page->rgba[i + 1] = page->rgba[i + 2] = 255;
-    }
+    page->channels = 1;
+    page->pixels.assign(static_cast<std::size_t>(pageSize_) * pageSize_, 0);
     for (int y = kSolidFrom; y < kSolidTo; ++y) {
         for (int x = kSolidFrom; x < kSolidTo; ++x) {
-            page->rgba[(static_cast<std::size_t>(y) * pageSize_ + x) * 4 + 3] = 255;
+            page->pixels[static_cast<std::size_t>(y) * pageSize_ + x] = 255;
         }
     }
     pages_.push_back(std::move(page));
@@ -55,11 +53,9 @@ std::optional<AtlasSlot> GlyphAtlas::add(int width, int height, const std::uint8
     UiImage& page = *pages_.back();
     for (int row = 0; row < height; ++row) {
         const std::uint8_t* source = coverage + static_cast<std::size_t>(row) * width;
-        std::uint8_t* target =
-            page.rgba.data() + (static_cast<std::size_t>(shelfY_ + row) * pageSize_ + shelfX_) * 4;
-        for (int column = 0; column < width; ++column) {
-            target[column * 4 + 3] = source[column];
-        }
+        std::copy(source, source + width,
+                  page.pixels.data() + static_cast<std::size_t>(shelfY_ + row) * pageSize_ +
+                      shelfX_);
     }
     ++page.version;
     AtlasSlot slot{pages_.back(), shelfX_, shelfY_, width, height};

@@ -15,8 +15,9 @@ struct AtlasSlot {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-// Packs coverage bitmaps into square RGBA pages on shelves (rows of the tallest bitmap so far).
-// Pixels are white with the coverage in alpha, so text tints with the vertex colour. A page
+// Packs coverage bitmaps into square pages of one byte a texel on shelves (rows of the tallest
+// bitmap so far). They are drawn white with the coverage as alpha, so text tints with the vertex
+// colour; a quarter of the memory of RGBA pages, in the game and in the driver. A page
 // gets a new version whenever a bitmap is added, which tells the renderer to upload it again.
 // Each page also keeps a small solid block, so flat shapes can be drawn from the same page as
 // the text beside them, in one batch.

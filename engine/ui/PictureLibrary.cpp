@@ -44,7 +44,7 @@ PictureLibrary::Result decode(const std::filesystem::path& path) {
     picture->version = 1;
     picture->width = width;
     picture->height = height;
-    picture->rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    picture->pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
     stbi_image_free(pixels);
     return {std::move(picture), {}};
 }

@@ -13,7 +13,9 @@ struct UiImage {
     std::uint32_t version = 0;
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba; // width * height * 4 bytes, rows top to bottom
+    // Four bytes a texel (RGBA), or one (coverage: white with that alpha, as glyphs are drawn).
+    int channels = 4;
+    std::vector<std::uint8_t> pixels; // width * height * channels bytes, rows top to bottom
 };
 
 // One corner of a UI triangle, in window pixels (origin top left, y down).

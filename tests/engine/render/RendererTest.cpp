@@ -486,9 +486,9 @@ std::shared_ptr<ui::UiImage> solidPicture(std::uint32_t id, std::uint32_t versio
     image->version = version;
     image->width = 2;
     image->height = 2;
-    image->rgba.resize(2 * 2 * 4);
-    for (std::size_t i = 0; i < image->rgba.size(); ++i) {
-        image->rgba[i] = colour[i % 4];
+    image->pixels.resize(2 * 2 * 4);
+    for (std::size_t i = 0; i < image->pixels.size(); ++i) {
+        image->pixels[i] = colour[i % 4];
     }
     return image;
 }
@@ -518,6 +518,30 @@ TEST_F(RendererTest, UiDrawsOverTheViewInWindowPixelsTopDown) {
     EXPECT_NE(image.pixel(60, 10), (Rgba8{0, 255, 0, 255}));
 }
 
+// A glyph page holds one coverage byte a texel: white, as opaque as the coverage, tinted by the
+// corners' colour.
+TEST_F(RendererTest, UiCoveragePicturesDrawAsWhiteWithTheirCoverage) {
+    ViewTarget view;
+    view.view = lookAt({0, 0, 4}, {0, 0, 0});
+    view.clear = ClearMode::SolidColour;
+    view.clearColour = {0, 0, 0, 1};
+    auto coverage = std::make_shared<ui::UiImage>();
+    coverage->id = 43;
+    coverage->width = coverage->height = 2;
+    coverage->channels = 1;
+    coverage->pixels = {255, 255, 255, 255};
+    addQuad(ui, 0, 0, 40, 40, {255, 255, 0, 255}, coverage);
+    auto half = std::make_shared<ui::UiImage>(*coverage);
+    half->id = 44;
+    half->pixels.assign(4, 128);
+    addQuad(ui, 60, 0, 40, 40, {255, 255, 255, 255}, half);
+    const Image image = render(view);
+    EXPECT_EQ(image.pixel(20, 20), (Rgba8{255, 255, 0, 255})) << "tinted yellow";
+    const Rgba8 grey = image.pixel(80, 20);
+    EXPECT_NEAR(grey[0], 128, 2);
+    EXPECT_NEAR(grey[2], 128, 2);
+}
+
 TEST_F(RendererTest, UiPicturesUploadAgainOnlyWhenTheirVersionChanges) {
     ViewTarget view;
     view.view = lookAt({0, 0, 4}, {0, 0, 0});
@@ -525,7 +549,7 @@ TEST_F(RendererTest, UiPicturesUploadAgainOnlyWhenTheirVersionChanges) {
     addQuad(ui, 0, 0, 40, 40, {255, 255, 255, 255}, picture);
     EXPECT_EQ(render(view).pixel(20, 20), (Rgba8{255, 0, 0, 255}));
     // New pixels under the same version: the GPU copy stands.
-    std::fill(picture->rgba.begin(), picture->rgba.end(), 255);
+    std::fill(picture->pixels.begin(), picture->pixels.end(), 255);
     EXPECT_EQ(render(view).pixel(20, 20), (Rgba8{255, 0, 0, 255}));
     picture->version = 2;
     EXPECT_EQ(render(view).pixel(20, 20), (Rgba8{255, 255, 255, 255}));

@@ -66,8 +66,8 @@ TEST(Font, RasterisesInkedGlyphsIntoTheAtlas) {
     for (int y = 0; y < glyph.slot->height; ++y) {
         for (int x = 0; x < glyph.slot->width; ++x) {
             const auto at =
-                (static_cast<std::size_t>(glyph.slot->y + y) * page.width + glyph.slot->x + x) * 4;
-            inked += page.rgba[at + 3] > 128 ? 1 : 0;
+                static_cast<std::size_t>(glyph.slot->y + y) * page.width + glyph.slot->x + x;
+            inked += page.pixels[at] > 128 ? 1 : 0;
         }
     }
     EXPECT_GT(inked, 50);

@@ -85,9 +85,8 @@ TEST_P(UiDraw, ProbeTextAndRingLandInTheirRectangles) {
     // It samples an opaque white texel of the page, so it shows in its own colour.
     const int tx = static_cast<int>(corner.u * page->width);
     const int ty = static_cast<int>(corner.v * page->height);
-    const auto at = (static_cast<std::size_t>(ty) * page->width + tx) * 4;
-    EXPECT_EQ(page->rgba[at], 255);
-    EXPECT_EQ(page->rgba[at + 3], 255);
+    ASSERT_EQ(page->channels, 1) << "coverage pages";
+    EXPECT_EQ(page->pixels[static_cast<std::size_t>(ty) * page->width + tx], 255);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, UiDraw, testing::Values(1.0f, 4.0f));
@@ -139,7 +138,7 @@ TEST_F(PictureTest, AnImageDrawsItsPictureDecodedOnce) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->width, 2);
     EXPECT_EQ(first->height, 1);
-    EXPECT_EQ(first->rgba, (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 128}));
+    EXPECT_EQ(first->pixels, (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 128}));
     EXPECT_EQ(tw::ui::buildUiFrame(engine, 1280, 720).batches.at(0).image, first);
 }
 
