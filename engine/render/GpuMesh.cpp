@@ -3,7 +3,10 @@
 #include "engine/render/GlApi.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -20,124 +23,120 @@ const void* offsetOf(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
+// A vertex as the GPU keeps it: the normal in ten bits a component, 28 bytes against the 36 of
+// Vertex. Terrain alone has half a million of them.
+struct PackedVertex {
+    glm::vec3 position;
+    std::uint32_t normal; // x, y, z signed and normalised, 10 bits each from the lowest
+    glm::vec2 uv;
+    std::array<std::uint8_t, 4> colour;
+};
+static_assert(sizeof(PackedVertex) == 28, "no padding between a packed vertex's fields");
+
+std::uint32_t packNormal(const glm::vec3& n) {
+    std::uint32_t packed = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const auto value =
+            static_cast<std::int32_t>(std::lround(std::clamp(n[axis], -1.0f, 1.0f) * 511.0f));
+        packed |= (static_cast<std::uint32_t>(value) & 0x3ffu) << (10 * axis);
+    }
+    return packed;
+}
+
 } // namespace
 
-GpuMesh::GpuMesh(const MeshData& data, Use use) : use_(use) {
-    create();
+GpuMesh::GpuMesh(const MeshData& data, Use use) : buffers_(std::make_shared<Buffers>()), use_(use) {
     upload(data);
 }
 
-void GpuMesh::create() {
-    gl.GenVertexArrays(1, &vao_);
-    gl.GenBuffers(1, &vertexBuffer_);
-    gl.GenBuffers(1, &indexBuffer_);
-    gl.BindVertexArray(vao_);
-    gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+GpuMesh::Buffers::Buffers() {
+    gl.GenVertexArrays(1, &vao);
+    gl.GenBuffers(1, &vertex);
+    gl.GenBuffers(1, &index);
+    gl.BindVertexArray(vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, vertex);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(PackedVertex));
     gl.EnableVertexAttribArray(kAttribPosition);
     gl.VertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                           offsetOf(offsetof(Vertex, position)));
+                           offsetOf(offsetof(PackedVertex, position)));
     gl.EnableVertexAttribArray(kAttribNormal);
-    gl.VertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, stride,
-                           offsetOf(offsetof(Vertex, normal)));
+    gl.VertexAttribPointer(kAttribNormal, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                           offsetOf(offsetof(PackedVertex, normal)));
     gl.EnableVertexAttribArray(kAttribUv);
     gl.VertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, stride,
-                           offsetOf(offsetof(Vertex, uv)));
+                           offsetOf(offsetof(PackedVertex, uv)));
     gl.EnableVertexAttribArray(kAttribColour);
     gl.VertexAttribPointer(kAttribColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                           offsetOf(offsetof(Vertex, colour)));
+                           offsetOf(offsetof(PackedVertex, colour)));
     // The element buffer binding belongs to the vertex array, so bind it while ours is bound.
-    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, index);
     gl.BindVertexArray(0);
 }
 
-std::vector<std::unique_ptr<GpuMesh>> GpuMesh::sharedDetails(const std::vector<MeshData>& details) {
-    std::vector<std::unique_ptr<GpuMesh>> meshes;
-    if (details.empty()) {
-        return meshes;
-    }
-    std::vector<Vertex> vertices = details.front().vertices;
-    std::unordered_map<std::string_view, std::uint32_t> corners;
+GpuMesh::Buffers::~Buffers() {
+    gl.DeleteVertexArrays(1, &vao);
+    gl.DeleteBuffers(1, &vertex);
+    gl.DeleteBuffers(1, &index);
+}
+
+std::vector<std::vector<std::unique_ptr<GpuMesh>>>
+GpuMesh::sharedBuffers(const std::vector<std::vector<MeshData>>& groups) {
+    static_assert(sizeof(Vertex) == 36, "no padding between a vertex's fields");
     const auto bytesOf = [](const Vertex& v) {
         return std::string_view(reinterpret_cast<const char*>(&v), sizeof(Vertex));
     };
-    static_assert(sizeof(Vertex) == 36, "no padding between a vertex's fields");
+    std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
-    std::vector<std::uint32_t> firsts;
-    for (const MeshData& detail : details) {
-        firsts.push_back(static_cast<std::uint32_t>(indices.size()));
-        if (&detail == &details.front()) {
-            indices = detail.indices;
+    std::vector<std::vector<std::uint32_t>> firsts;
+    for (const std::vector<MeshData>& group : groups) {
+        firsts.emplace_back();
+        if (group.empty()) {
             continue;
         }
-        if (corners.empty()) {
-            for (std::uint32_t i = 0; i < details.front().vertices.size(); ++i) {
-                corners.emplace(bytesOf(details.front().vertices[i]), i);
-            }
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        vertices.insert(vertices.end(), group.front().vertices.begin(),
+                        group.front().vertices.end());
+        std::unordered_map<std::string_view, std::uint32_t> corners;
+        for (std::uint32_t i = 0; i < group.front().vertices.size(); ++i) {
+            corners.emplace(bytesOf(group.front().vertices[i]), base + i);
         }
         std::vector<std::uint32_t> remap;
-        remap.reserve(detail.vertices.size());
-        for (const Vertex& v : detail.vertices) {
-            const auto found = corners.find(bytesOf(v));
-            if (found != corners.end()) {
-                remap.push_back(found->second);
-            } else {
-                remap.push_back(static_cast<std::uint32_t>(vertices.size()));
-                vertices.push_back(v);
+        for (const MeshData& mesh : group) {
+            firsts.back().push_back(static_cast<std::uint32_t>(indices.size()));
+            remap.clear();
+            for (const Vertex& v : mesh.vertices) {
+                const auto found = corners.find(bytesOf(v));
+                if (found != corners.end()) {
+                    remap.push_back(found->second);
+                } else {
+                    remap.push_back(static_cast<std::uint32_t>(vertices.size()));
+                    vertices.push_back(v);
+                }
+            }
+            for (const std::uint32_t index : mesh.indices) {
+                indices.push_back(remap[index]);
             }
         }
-        for (const std::uint32_t index : detail.indices) {
-            indices.push_back(remap[index]);
-        }
     }
-    auto owner = std::make_unique<GpuMesh>();
-    owner->create();
-    owner->fill(vertices, indices);
-    for (std::size_t k = 0; k < details.size(); ++k) {
-        auto mesh = k == 0 ? std::move(owner) : std::make_unique<GpuMesh>();
-        if (k > 0) {
-            const GpuMesh& first = *meshes.front();
-            mesh->vao_ = first.vao_;
-            mesh->indexType_ = first.indexType_;
-            mesh->ownsBuffers_ = false;
+    std::vector<std::vector<std::unique_ptr<GpuMesh>>> meshes;
+    if (vertices.size() > kMaxSharedCorners) {
+        return meshes;
+    }
+    auto buffers = std::make_shared<Buffers>();
+    GpuMesh loader;
+    loader.buffers_ = buffers;
+    loader.fill(vertices, indices);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        auto& group = meshes.emplace_back();
+        for (std::size_t k = 0; k < groups[g].size(); ++k) {
+            auto mesh = std::make_unique<GpuMesh>();
+            mesh->buffers_ = buffers;
+            mesh->indexType_ = loader.indexType_;
+            mesh->describe(groups[g][k], firsts[g][k]);
+            group.push_back(std::move(mesh));
         }
-        mesh->describe(details[k], firsts[k]);
-        meshes.push_back(std::move(mesh));
     }
     return meshes;
-}
-
-GpuMesh::~GpuMesh() {
-    release();
-}
-
-GpuMesh::GpuMesh(GpuMesh&& other) noexcept
-    : vao_(std::exchange(other.vao_, 0)), vertexBuffer_(std::exchange(other.vertexBuffer_, 0)),
-      indexBuffer_(std::exchange(other.indexBuffer_, 0)),
-      indexCount_(std::exchange(other.indexCount_, 0)), indexType_(other.indexType_),
-      ownsBuffers_(other.ownsBuffers_), variants_(std::move(other.variants_)),
-      copies_(other.copies_), verticesPerCopy_(other.verticesPerCopy_),
-      flatShaded_(other.flatShaded_), use_(other.use_), bounds_(other.bounds_),
-      radius_(other.radius_) {}
-
-GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
-    if (this != &other) {
-        release();
-        vao_ = std::exchange(other.vao_, 0);
-        vertexBuffer_ = std::exchange(other.vertexBuffer_, 0);
-        indexBuffer_ = std::exchange(other.indexBuffer_, 0);
-        indexCount_ = std::exchange(other.indexCount_, 0);
-        indexType_ = other.indexType_;
-        ownsBuffers_ = other.ownsBuffers_;
-        variants_ = std::move(other.variants_);
-        copies_ = other.copies_;
-        verticesPerCopy_ = other.verticesPerCopy_;
-        flatShaded_ = other.flatShaded_;
-        use_ = other.use_;
-        bounds_ = other.bounds_;
-        radius_ = other.radius_;
-    }
-    return *this;
 }
 
 void GpuMesh::upload(const MeshData& data) {
@@ -166,10 +165,15 @@ void GpuMesh::upload(const MeshData& data) {
 
 void GpuMesh::fill(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) {
     const GLenum usage = use_ == Use::Dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
-    gl.BindVertexArray(vao_);
-    gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                  vertices.data(), usage);
+    std::vector<PackedVertex> packed;
+    packed.reserve(vertices.size());
+    for (const Vertex& v : vertices) {
+        packed.push_back({v.position, packNormal(v.normal), v.uv, v.colour});
+    }
+    gl.BindVertexArray(buffers_->vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, buffers_->vertex);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(PackedVertex)),
+                  packed.data(), usage);
     // Half the index memory, in the driver's copy too, for any mesh of up to 65,536 corners.
     if (vertices.size() <= 65536) {
         std::vector<std::uint16_t> shortIndices(indices.begin(), indices.end());
@@ -206,15 +210,6 @@ void GpuMesh::describe(const MeshData& data, std::uint32_t firstIndex) {
     flatShaded_ = data.flatShaded;
     bounds_ = data.bounds();
     radius_ = bounds_.radius();
-}
-
-void GpuMesh::release() {
-    if (vao_ != 0 && ownsBuffers_) {
-        gl.DeleteVertexArrays(1, &vao_);
-        gl.DeleteBuffers(1, &vertexBuffer_);
-        gl.DeleteBuffers(1, &indexBuffer_);
-        vao_ = vertexBuffer_ = indexBuffer_ = 0;
-    }
 }
 
 } // namespace tw::render

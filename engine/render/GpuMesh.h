@@ -34,23 +34,24 @@ public:
 
     GpuMesh() = default;
     explicit GpuMesh(const MeshData& data, Use use = Use::Static);
-    ~GpuMesh();
-    GpuMesh(GpuMesh&& other) noexcept;
-    GpuMesh& operator=(GpuMesh&& other) noexcept;
+    GpuMesh(GpuMesh&& other) noexcept = default;
+    GpuMesh& operator=(GpuMesh&& other) noexcept = default;
     GpuMesh(const GpuMesh&) = delete;
     GpuMesh& operator=(const GpuMesh&) = delete;
 
-    // Several details of one static mesh on one vertex buffer and one index buffer: the first
-    // detail's corners, which must hold every corner of the others (terrain tiles at coarser
-    // steps are subsets of the full one), then each detail's indices after the last. The first
-    // mesh returned owns the buffers and must outlive the others, which only draw from them.
-    // A corner of a later detail that the first lacks is added to the shared buffer.
-    static std::vector<std::unique_ptr<GpuMesh>>
-    sharedDetails(const std::vector<MeshData>& details);
+    // Static meshes on one vertex buffer and one index buffer, which they keep alive between
+    // them: a group's first mesh's corners, which must hold every corner of the group's others
+    // (a terrain tile's coarser steps are subsets of its full one), then every mesh's indices.
+    // A corner of a later mesh that its group's first lacks is added. Few buffers and vertex
+    // arrays for many tiles: the driver keeps far less for them. Fails (returns nothing) past
+    // 65,536 corners in all, which 16-bit indices cannot reach.
+    static std::vector<std::vector<std::unique_ptr<GpuMesh>>>
+    sharedBuffers(const std::vector<std::vector<MeshData>>& groups);
+    static constexpr std::size_t kMaxSharedCorners = 65536;
 
     void upload(const MeshData& data);
 
-    GLuint vertexArray() const { return vao_; }
+    GLuint vertexArray() const { return buffers_ ? buffers_->vao : 0; }
     // Indices are 16-bit where the corners allow it (they nearly always do), else 32-bit.
     GLenum indexType() const { return indexType_; }
     std::size_t indexBytes() const { return indexType_ == GL_UNSIGNED_SHORT ? 2 : 4; }
@@ -67,17 +68,22 @@ public:
     float boundingRadius() const { return radius_; }
 
 private:
-    void create();
+    // The GL objects, shared by the meshes drawn from them and deleted with the last of those.
+    struct Buffers {
+        Buffers();
+        ~Buffers();
+        Buffers(const Buffers&) = delete;
+        Buffers& operator=(const Buffers&) = delete;
+        GLuint vao = 0;
+        GLuint vertex = 0;
+        GLuint index = 0;
+    };
     void fill(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices);
     void describe(const MeshData& data, std::uint32_t firstIndex);
-    void release();
 
-    GLuint vao_ = 0;
-    GLuint vertexBuffer_ = 0;
-    GLuint indexBuffer_ = 0;
+    std::shared_ptr<Buffers> buffers_;
     GLsizei indexCount_ = 0;
     GLenum indexType_ = GL_UNSIGNED_SHORT;
-    bool ownsBuffers_ = true;
     std::vector<IndexRange> variants_;
     int copies_ = 1;
     GLint verticesPerCopy_ = 1;

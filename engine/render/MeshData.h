@@ -8,7 +8,8 @@
 
 namespace tw::render {
 
-// One vertex as the GPU reads it: 36 bytes, colour as normalised bytes.
+// One vertex of a mesh on the CPU side: 36 bytes, colour as normalised bytes (the GPU copy packs
+// the normal; see GpuMesh).
 struct Vertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};

@@ -292,7 +292,7 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
     gl.FrontFace(GL_CW); // see ViewMath.h
     gl.Disable(GL_POLYGON_OFFSET_FILL);
 
-    const GpuMesh* boundMesh = nullptr;
+    GLuint boundVertexArray = 0;
     const Texture* boundTexture = nullptr;
     bool blending = false;
     gl.Disable(GL_BLEND);
@@ -307,27 +307,28 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
                 skyDrawn = true;
                 drawSky(target, lighting);
                 boundProgram = nullptr;
-                boundMesh = nullptr;
+                boundVertexArray = 0;
                 gl.Enable(GL_CULL_FACE);
             }
             gl.Enable(GL_BLEND);
             gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             gl.DepthMask(GL_FALSE);
         }
-        const bool meshChanged = batch.mesh != boundMesh;
-        if (meshChanged) {
-            boundMesh = batch.mesh;
-            gl.BindVertexArray(boundMesh->vertexArray());
+        const GpuMesh* mesh = batch.mesh;
+        // Terrain tiles share their vertex arrays, so a run of them binds one.
+        if (mesh->vertexArray() != boundVertexArray) {
+            boundVertexArray = mesh->vertexArray();
+            gl.BindVertexArray(boundVertexArray);
         }
-        LitProgram* program = &litProgram(boundMesh->flatShaded(), batch.texture != nullptr);
+        LitProgram* program = &litProgram(mesh->flatShaded(), batch.texture != nullptr);
         if (program != boundProgram) {
             boundProgram = program;
             gl.UseProgram(program->program.id());
         }
         // Any count past a mesh's own vertices reads every vertex as copy 0, so meshes without
         // copies (terrain tiles) share one value and a run of them sets no uniform.
-        const GLint verticesPerCopy = boundMesh->copies() > 1 ? boundMesh->verticesPerCopy()
-                                                              : std::numeric_limits<GLint>::max();
+        const GLint verticesPerCopy =
+            mesh->copies() > 1 ? mesh->verticesPerCopy() : std::numeric_limits<GLint>::max();
         if (program->verticesPerCopyValue != verticesPerCopy) {
             program->verticesPerCopyValue = verticesPerCopy;
             gl.Uniform1i(program->verticesPerCopy, verticesPerCopy);
@@ -341,10 +342,9 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
             gl.BindBufferRange(GL_UNIFORM_BUFFER, kInstanceBlockBinding, instances_.id(),
                                boundWindow, static_cast<GLsizeiptr>(kInstanceBlockBytes));
         }
-        gl.DrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(batch.indices.count * draw.count),
-            boundMesh->indexType(),
-            reinterpret_cast<const void*>(batch.indices.first * boundMesh->indexBytes()));
+        gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.count * draw.count),
+                        mesh->indexType(),
+                        reinterpret_cast<const void*>(batch.indices.first * mesh->indexBytes()));
         ++stats_.drawCalls;
         stats_.instances += static_cast<int>(draw.count);
         stats_.triangles += static_cast<int>(batch.indices.count / 3 * draw.count);

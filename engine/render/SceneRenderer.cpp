@@ -79,9 +79,32 @@ std::vector<SceneRenderer::TerrainTile> SceneRenderer::terrainTiles(const Height
     const auto perRow = static_cast<std::int32_t>(std::count_if(
         ranges.begin(), ranges.end(), [&](const auto& r) { return r.r0 == ranges.front().r0; }));
     const auto rows = static_cast<std::int32_t>(ranges.size()) / perRow;
-    std::vector<TerrainTile> tiles;
+    std::vector<TerrainTile> tiles(ranges.size());
+    // Tiles go onto shared buffers in runs of as many as 16-bit indices reach; a tile's
+    // coarser steps take their corners from its full one.
+    std::vector<std::vector<MeshData>> run;
+    std::size_t runStart = 0;
+    std::size_t runCorners = 0;
+    const auto upload = [&](std::size_t end) {
+        auto meshes = GpuMesh::sharedBuffers(run);
+        for (std::size_t i = runStart; i < end; ++i) {
+            TerrainTile& tile = tiles[i];
+            auto& details = meshes[i - runStart];
+            tile.mesh = std::move(details.front());
+            const float radius = tile.mesh->boundingRadius();
+            float distance = 0.0f;
+            for (std::size_t k = 0; k < errors[i].size(); ++k) {
+                // Never nearer than the finer level's switch, so detail only falls with distance.
+                distance = std::max(distance, radius + errors[i][k] * kDistancePerError);
+                tile.coarser.push_back({std::move(details[k + 1]), distance});
+            }
+        }
+        run.clear();
+        runStart = end;
+        runCorners = 0;
+    };
     for (std::size_t i = 0; i < ranges.size(); ++i) {
-        TerrainTile& tile = tiles.emplace_back();
+        TerrainTile& tile = tiles[i];
         const auto row = static_cast<std::int32_t>(i) / perRow;
         const auto column = static_cast<std::int32_t>(i) % perRow;
         const auto side = [&tile](TileSide s) -> std::int32_t& {
@@ -91,7 +114,6 @@ std::vector<SceneRenderer::TerrainTile> SceneRenderer::terrainTiles(const Height
         side(TileSide::LastColumn) = column + 1 < perRow ? 1 : 0;
         side(TileSide::LastRow) = row + 1 < rows ? perRow : 0;
         side(TileSide::FirstColumn) = column > 0 ? -1 : 0;
-        // Every coarser step's corners are corners of the full tile: one vertex buffer holds all.
         std::vector<MeshData> details;
         details.push_back(makeHeightfieldTile(field, ranges[i], 1, skirt));
         int step = 1;
@@ -99,16 +121,15 @@ std::vector<SceneRenderer::TerrainTile> SceneRenderer::terrainTiles(const Height
             step *= 2;
             details.push_back(makeHeightfieldTile(field, ranges[i], step, skirt));
         }
-        std::vector<std::unique_ptr<GpuMesh>> meshes = GpuMesh::sharedDetails(details);
-        tile.mesh = std::move(meshes.front());
-        const float radius = tile.mesh->boundingRadius();
-        float distance = 0.0f;
-        for (std::size_t k = 0; k < errors[i].size(); ++k) {
-            // Never nearer than the finer level's switch, so detail only falls with distance.
-            distance = std::max(distance, radius + errors[i][k] * kDistancePerError);
-            tile.coarser.push_back({std::move(meshes[k + 1]), distance});
+        // A tile of 16 cells a side has a few hundred corners, far below the limit.
+        const std::size_t corners = details.front().vertices.size();
+        if (runCorners + corners > GpuMesh::kMaxSharedCorners) {
+            upload(i);
         }
+        run.push_back(std::move(details));
+        runCorners += corners;
     }
+    upload(ranges.size());
     return tiles;
 }
 

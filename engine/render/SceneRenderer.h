@@ -59,7 +59,7 @@ private:
             std::unique_ptr<GpuMesh> mesh;
             float distance;
         };
-        std::unique_ptr<GpuMesh> mesh; // holds the buffers the coarser details draw from
+        std::unique_ptr<GpuMesh> mesh;
         std::vector<Coarser> coarser;
         std::array<std::int32_t, kTileSides> neighbours{}; // as DrawItem::neighbours
     };

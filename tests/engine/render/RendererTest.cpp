@@ -412,46 +412,61 @@ TEST_F(RendererTest, TerrainTilesSkirtOnlyTheSidesBesideAnotherDetail) {
     EXPECT_EQ(drawn(view), (Drawn{with(coarse[0], 0), with(coarse[1], 0)}));
 }
 
-// A tile's details on one vertex buffer of 16-bit indices draw what separate meshes draw.
-TEST_F(RendererTest, SharedDetailsDrawAsTheirOwnMeshesWouldFromOneBuffer) {
+// Two tiles and their coarser steps on one vertex buffer of 16-bit indices draw what meshes
+// of their own draw.
+TEST_F(RendererTest, MeshesOnSharedBuffersDrawAsTheirOwnMeshesWould) {
     Heightfield field;
-    field.columns = field.rows = 17;
-    field.sizeX = field.sizeZ = 16.0f;
+    field.columns = 33;
+    field.rows = 17;
+    field.sizeX = 32.0f;
+    field.sizeZ = 16.0f;
     for (int i = 0; i < field.columns * field.rows; ++i) {
         field.heights.push_back(static_cast<float>(i * 7 % 5) * 0.3f);
         field.colours.push_back({static_cast<std::uint8_t>(i * 13 % 256), 160, 60, 255});
     }
-    const HeightfieldTileRange range{0, 0, 16, 16};
-    std::vector<MeshData> details;
-    for (const int step : {1, 2, 4}) {
-        details.push_back(makeHeightfieldTile(field, range, step, 0.5f));
-    }
-    const std::vector<std::unique_ptr<GpuMesh>> shared = GpuMesh::sharedDetails(details);
-    ASSERT_EQ(shared.size(), details.size());
-    ViewTarget view;
-    view.view = lookAt({8.0f, 12.0f, -6.0f}, {8.0f, 0.0f, 8.0f});
-    for (std::size_t k = 0; k < details.size(); ++k) {
-        const GpuMesh own(details[k]);
-        EXPECT_EQ(shared[k]->vertexArray(), shared[0]->vertexArray());
-        EXPECT_EQ(shared[k]->indexType(), static_cast<GLenum>(GL_UNSIGNED_SHORT));
-        ASSERT_EQ(shared[k]->variants().size(), own.variants().size());
-        EXPECT_EQ(shared[k]->indexCount(), own.indexCount());
-        // Each variant is the same run, moved to where the detail's indices begin.
-        const std::uint32_t start = shared[k]->variants()[0].first - own.variants()[0].first;
-        EXPECT_EQ(start == 0, k == 0);
-        for (std::size_t v = 0; v < own.variants().size(); ++v) {
-            EXPECT_EQ(shared[k]->variants()[v].first, own.variants()[v].first + start);
-            EXPECT_EQ(shared[k]->variants()[v].count, own.variants()[v].count);
+    std::vector<std::vector<MeshData>> groups;
+    for (const HeightfieldTileRange& range : heightfieldTileRanges(field, 16)) {
+        auto& details = groups.emplace_back();
+        for (const int step : {1, 2, 4}) {
+            details.push_back(makeHeightfieldTile(field, range, step, 0.5f));
         }
-        const auto picture = [&](const GpuMesh& mesh) {
-            queue.clear();
-            DrawItem item;
-            item.mesh = &mesh;
-            queue.add(item);
-            return render(view).rgba;
-        };
-        EXPECT_EQ(picture(*shared[k]), picture(own)) << "step " << (1 << k);
     }
+    ASSERT_EQ(groups.size(), 2u);
+    const auto shared = GpuMesh::sharedBuffers(groups);
+    ASSERT_EQ(shared.size(), groups.size());
+    ViewTarget view;
+    view.view = lookAt({16.0f, 14.0f, -8.0f}, {16.0f, 0.0f, 8.0f});
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        ASSERT_EQ(shared[g].size(), groups[g].size());
+        for (std::size_t k = 0; k < groups[g].size(); ++k) {
+            const GpuMesh& mesh = *shared[g][k];
+            const GpuMesh own(groups[g][k]);
+            EXPECT_EQ(mesh.vertexArray(), shared[0][0]->vertexArray());
+            EXPECT_EQ(mesh.indexType(), static_cast<GLenum>(GL_UNSIGNED_SHORT));
+            ASSERT_EQ(mesh.variants().size(), own.variants().size());
+            EXPECT_EQ(mesh.indexCount(), own.indexCount());
+            // Each variant is the same run, moved to where the mesh's indices begin.
+            const std::uint32_t start = mesh.variants()[0].first - own.variants()[0].first;
+            EXPECT_EQ(start == 0, g == 0 && k == 0);
+            for (std::size_t v = 0; v < own.variants().size(); ++v) {
+                EXPECT_EQ(mesh.variants()[v].first, own.variants()[v].first + start);
+                EXPECT_EQ(mesh.variants()[v].count, own.variants()[v].count);
+            }
+            const auto picture = [&](const GpuMesh& drawn) {
+                queue.clear();
+                DrawItem item;
+                item.mesh = &drawn;
+                queue.add(item);
+                return render(view).rgba;
+            };
+            EXPECT_EQ(picture(mesh), picture(own)) << "tile " << g << ", step " << (1 << k);
+        }
+    }
+    // More corners than 16-bit indices reach are refused whole.
+    std::vector<std::vector<MeshData>> huge(1);
+    huge[0].push_back(makeHeightfieldTile(field, {0, 0, 32, 16}, 1, 0.0f));
+    huge[0][0].vertices.resize(GpuMesh::kMaxSharedCorners + 1);
+    EXPECT_TRUE(GpuMesh::sharedBuffers(huge).empty());
 }
 
 TEST_F(RendererTest, TransparentItemsBlendOverOpaqueOnes) {
