@@ -5,6 +5,7 @@
 #include "engine/physics/ShapeColliders.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Terrain.h"
+#include "level/GroundCover.h"
 #include "level/LevelRoute.h"
 
 #include <algorithm>
@@ -32,6 +33,7 @@ level::RiverPath toPath(const TerrainRiver& river) {
 }
 
 constexpr float kPlaneSize = 10.0f; // the built-in plane's side
+constexpr std::size_t kGroundLayers = 5;
 
 // The border wall stands in pieces along each edge, each as high as the ground under it needs.
 constexpr float kWallPiece = 64.0f;
@@ -76,8 +78,10 @@ void LevelTerrain::describe(TypeBuilder<LevelTerrain>& t) {
         .field("rockColor", &LevelTerrain::rockColor)
         .field("trackColor", &LevelTerrain::trackColor)
         .field("sandColor", &LevelTerrain::sandColor)
+        .field("snowColor", &LevelTerrain::snowColor)
         .field("rockFrom", &LevelTerrain::rockFrom)
         .field("rockTo", &LevelTerrain::rockTo)
+        .field("snowCover", &LevelTerrain::snowCover)
         .field("borderWidth", &LevelTerrain::borderWidth)
         .field("borderHeight", &LevelTerrain::borderHeight);
 }
@@ -127,19 +131,30 @@ void LevelTerrain::build() {
         field.sizeX = grid_.sizeX();
         field.sizeZ = grid_.sizeZ();
         field.heights = grid_.heights;
-        field.colours.resize(grid_.heights.size());
-        const auto perRow = static_cast<std::size_t>(grid_.columns);
-        level::forRowBands(grid_.rows, [&](int first, int last) {
-            for (std::size_t i = static_cast<std::size_t>(first) * perRow;
-                 i < static_cast<std::size_t>(last) * perRow; ++i) {
-                const float rock =
-                    std::clamp((grid_.heights[i] - rockFrom) / (rockTo - rockFrom), 0.0f, 1.0f);
-                Color c = glm::mix(grassColor, rockColor, rock);
-                c = glm::mix(c, sandColor, grid_.riverMask[i]);
-                c = glm::mix(c, trackColor, grid_.trackMask[i]);
-                field.colours[i] = toBytes(c);
+        level::GroundCoverSettings cover;
+        cover.rockFrom = rockFrom;
+        cover.rockTo = rockTo;
+        cover.snow = snowCover;
+        if (ground->layers.size() == kGroundLayers) {
+            const std::array<Color, kGroundLayers> colours{grassColor, trackColor, rockColor,
+                                                           sandColor, snowColor};
+            for (std::size_t k = 0; k < kGroundLayers; ++k) {
+                ground->layers[k].color = colours[k];
             }
-        });
+            field.layerWeights = level::groundWeights(grid_, cover);
+        } else {
+            field.colours.reserve(grid_.heights.size());
+            for (const auto& w : level::groundWeights(grid_, cover)) {
+                const auto share = [&w](std::size_t k) {
+                    return static_cast<float>(w[k]) / 255.0f;
+                };
+                const float grass =
+                    std::max(1.0f - share(0) - share(1) - share(2) - share(3), 0.0f);
+                const Color c = grassColor * grass + trackColor * share(0) + rockColor * share(1) +
+                                sandColor * share(2) + snowColor * share(3);
+                field.colours.push_back(toBytes(Color(glm::vec3(c), 1.0f)));
+            }
+        }
         ground->setField(std::move(field));
     }
 }

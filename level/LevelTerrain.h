@@ -25,7 +25,9 @@ struct TerrainRiver {
 // hills, river beds with their water, and a track carved along every level's route. It hands the
 // heights to the terrain's renderer and collider on the same object (put it before them), adds
 // the water volumes tagged "Water" and the border's walls, and puts every route anchor of the
-// scene on the ground.
+// scene on the ground. A Terrain with five layers (grass, dirt, rock, sand, snow) draws the ground
+// from them by the cover rules (level/GroundCover.h) in the colours here; one without gets those
+// colours baked into its corners.
 class LevelTerrain : public Component {
     TW_COMPONENT(LevelTerrain)
 public:
@@ -48,9 +50,12 @@ public:
     Color rockColor{0.5f, 0.46f, 0.4f, 1.0f};
     Color trackColor{0.52f, 0.42f, 0.3f, 1.0f};
     Color sandColor{0.62f, 0.56f, 0.42f, 1.0f};
+    Color snowColor{0.9f, 0.92f, 0.96f, 1.0f};
     // Heights from which the grass gives way to rock.
     float rockFrom = 30.0f;
     float rockTo = 45.0f;
+    // Snow on the ground wherever it is flat enough to lie (a winter look sets it).
+    bool snowCover = false;
     // The border: a ridge this wide and high along the grid's edge, with a rock wall on its crest
     // that nothing crosses. No border at a width of 0.
     float borderWidth = 0.0f;

@@ -28,6 +28,7 @@ void LevelPalette::describe(StructFields<LevelPalette>& f) {
         .field("sandColor", &LevelPalette::sandColor)
         .field("waterColor", &LevelPalette::waterColor)
         .field("snow", &LevelPalette::snow)
+        .field("season", &LevelPalette::season)
         .field("headlights", &LevelPalette::headlights);
 }
 
@@ -90,6 +91,7 @@ void LevelLook::awake() {
         ground->trackColor = look->trackColor;
         ground->sandColor = look->sandColor;
         ground->waterColor = look->waterColor;
+        ground->snowCover = look->snow;
     }
     if (SceneObject* flakes = snow.get()) {
         flakes->setActive(look->snow);

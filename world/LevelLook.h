@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Math.h"
+#include "world/SceneryMeshes.h"
 
 #include <vector>
 
@@ -32,6 +33,8 @@ struct LevelPalette {
     Color sandColor{0.62f, 0.56f, 0.42f, 1.0f};
     Color waterColor{0.18f, 0.36f, 0.45f, 0.75f};
     bool snow = false;
+    // Which look the trees and bushes take.
+    scenery::Season season = scenery::Season::Summer;
     // Vehicles drive with their headlights on.
     bool headlights = false;
 

@@ -14,6 +14,7 @@
 #include "world/IndicatorController.h"
 #include "world/LayerCullingScript.h"
 #include "world/LevelLook.h"
+#include "world/LevelScenery.h"
 #include "world/LightsController.h"
 #include "world/LossTriggers.h"
 #include "world/Missiles.h"
@@ -47,8 +48,8 @@ void registerWorldTypes() {
                       StartHider, WaterCollider>();
         registerTypes<BlinkImage, BlinkText, CarMoveScript, CoinCollector, CustomSkidMarks,
                       Headlights, Helper, HoodCameraManager, IndicatorController,
-                      LayerCullingScript, LevelLook, LightsController, OpenGate, Rotator,
-                      ScreenShotTaker, SelfDeactivator, SelfDecativator, SmokeIntanition,
+                      LayerCullingScript, LevelLook, LevelScenery, LightsController, OpenGate,
+                      Rotator, ScreenShotTaker, SelfDeactivator, SelfDecativator, SmokeIntanition,
                       SnowController, TimedCall, VehicleSwitcher, WaterWheel, plat>();
     });
 }

@@ -32,6 +32,16 @@ template <class N> FieldCheck<N> within(N low, N high) {
     };
 }
 
+// A list of at most `count` entries.
+template <class T> FieldCheck<std::vector<T>> atMost(std::size_t count) {
+    return [count](const std::vector<T>& list) -> std::string {
+        if (list.size() <= count) {
+            return {};
+        }
+        return std::to_string(list.size()) + " entries, more than " + std::to_string(count);
+    };
+}
+
 // A line whose points' coordinates all lie from -`limit` to `limit` and whose whole length is at
 // most `maxLength` (a line is walked in steps along its length).
 inline FieldCheck<std::vector<Vec2>> lineWithin(float limit, float maxLength) {

@@ -31,6 +31,11 @@ bool Heightfield::valid(std::string& error) const {
                 std::to_string(samples);
         return false;
     }
+    if (!layerWeights.empty() && layerWeights.size() != samples) {
+        error = "heightfield has " + std::to_string(layerWeights.size()) +
+                " layer weights, expected " + std::to_string(samples);
+        return false;
+    }
     if (!std::all_of(heights.begin(), heights.end(), [](float h) { return std::isfinite(h); })) {
         error = "heightfield heights must be finite";
         return false;
@@ -70,10 +75,12 @@ Vertex sampleVertex(const Heightfield& field, int c, int r) {
     v.normal = glm::normalize(glm::vec3(-dx, 1.0f, -dz));
     v.uv = {static_cast<float>(c) / static_cast<float>(field.columns - 1) * field.uvTiling,
             static_cast<float>(r) / static_cast<float>(field.rows - 1) * field.uvTiling};
-    if (!field.colours.empty()) {
-        v.colour =
-            field.colours[static_cast<std::size_t>(r) * static_cast<std::size_t>(field.columns) +
-                          static_cast<std::size_t>(c)];
+    const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(field.columns) +
+                           static_cast<std::size_t>(c);
+    if (!field.layerWeights.empty()) {
+        v.colour = field.layerWeights[at];
+    } else if (!field.colours.empty()) {
+        v.colour = field.colours[at];
     }
     return v;
 }

@@ -18,6 +18,9 @@ struct Heightfield {
     std::vector<float> heights; // rows × columns in world units, row by row (Z), then X
     // Empty, or one colour per sample, blended across the cells.
     std::vector<std::array<std::uint8_t, 4>> colours;
+    // Empty, or per sample how much of ground layers 1 to 4 it shows (layer 0 shows the rest);
+    // a field with them is drawn from its layers and they stand in its corners' colours.
+    std::vector<std::array<std::uint8_t, 4>> layerWeights;
     float uvTiling = 1.0f; // texture repeats across the whole field
 
     bool valid(std::string& error) const;

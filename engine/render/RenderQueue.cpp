@@ -8,6 +8,11 @@
 
 namespace tw::render {
 
+bool GroundLayers::layered() const {
+    return std::all_of(textures.begin(), textures.end(),
+                       [](const Texture* t) { return t != nullptr; });
+}
+
 void RenderQueue::clear() {
     entries_.clear();
     shadows_.clear();
@@ -62,7 +67,10 @@ void RenderQueue::prepare(const ViewParams& view) {
             ++detail;
         }
         details_[i] = detail;
-        visible_.push_back({mesh, e.item.texture, i, 0, distance, e.item.transparent});
+        const bool groundTextured = e.item.ground != nullptr && e.item.ground->textured() &&
+                                    detail < view.groundTexturedDetails;
+        visible_.push_back({mesh, e.item.texture, e.item.ground, groundTextured, i, 0, distance,
+                            e.item.transparent});
     }
     culled_ = entries_.size() - visible_.size();
     chooseSkirts();
@@ -88,10 +96,11 @@ void RenderQueue::prepare(const ViewParams& view) {
         Batch* last = batches_.empty() ? nullptr : &batches_.back();
         const IndexRange& indices = v.mesh->variants()[v.variant];
         if (last == nullptr || last->mesh != v.mesh || last->texture != v.texture ||
+            last->ground != v.ground || last->groundTextured != v.groundTextured ||
             last->transparent != v.transparent || last->indices.first != indices.first ||
             last->indices.count != indices.count) {
-            batches_.push_back({v.mesh, v.texture, v.transparent, indices,
-                                static_cast<std::uint32_t>(instances_.size()), 0});
+            batches_.push_back({v.mesh, v.texture, v.ground, v.groundTextured, v.transparent,
+                                indices, static_cast<std::uint32_t>(instances_.size()), 0});
             last = &batches_.back();
         }
         ++last->instanceCount;

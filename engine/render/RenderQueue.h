@@ -27,12 +27,32 @@ struct CoarserDetail {
     float fixed = 0.0f;
 };
 
+// What a terrain's ground is drawn from: up to five layers, each with its colour and its own
+// tiling picture repeating `repeats` times per unit, and one detail picture of all their
+// brightness (see the ground shader). A picture that failed to load is null.
+struct GroundLayers {
+    static constexpr std::size_t kMax = 5;
+    std::array<const Texture*, kMax> textures{};
+    std::array<glm::vec3, kMax> colours{};
+    std::array<float, kMax> repeats{};
+    const Texture* detail = nullptr;
+    float detailRepeat = 0.125f;
+
+    // Every layer has its own picture.
+    bool layered() const;
+    // Some picture can be drawn: the detail or the layers'.
+    bool textured() const { return detail != nullptr || layered(); }
+};
+
 // One mesh to draw this frame.
 struct DrawItem {
     const GpuMesh* mesh = nullptr;
     // Nearest first; the list ends at the first empty entry.
     std::array<CoarserDetail, 4> coarser{};
     const Texture* texture = nullptr; // null draws the plain colour
+    // A terrain tile drawn from ground layers (its corners' colours are their weights); null
+    // for everything else.
+    const GroundLayers* ground = nullptr;
     glm::mat4 world{1.0f};
     Rgba8 colour{255, 255, 255, 255};
     int layer = 0;
@@ -67,6 +87,9 @@ struct ViewParams {
     float errorScale = 1.0f;
     // Objects whose bounds look smaller than this many pixels across are not drawn (0: all are).
     float smallestPixels = 0.0f;
+    // Ground tiles drawn at one of this many finest details show their layers' pictures; the
+    // coarser ones, where mipmapping has averaged the pictures away, their plain colours.
+    int groundTexturedDetails = 2;
 
     float detailDistanceAt(float distance) const {
         return detailDistance > 0.0f ? detailDistance : distance * detailScale;
@@ -86,6 +109,8 @@ static_assert(sizeof(InstanceData) == 64, "four vec4s of a std140 array");
 struct Batch {
     const GpuMesh* mesh = nullptr;
     const Texture* texture = nullptr;
+    const GroundLayers* ground = nullptr;
+    bool groundTextured = false;
     bool transparent = false;
     IndexRange indices; // of one copy: the whole mesh, or the variant drawn
     std::uint32_t firstInstance = 0;
@@ -118,6 +143,8 @@ private:
     struct Visible {
         const GpuMesh* mesh; // the detail chosen for this view
         const Texture* texture;
+        const GroundLayers* ground;
+        bool groundTextured;
         std::uint32_t entry;
         std::uint32_t variant; // of the mesh: which skirts a terrain tile draws
         float distance;

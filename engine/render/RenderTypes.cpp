@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshScatter.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
@@ -14,7 +15,7 @@
 namespace tw::render {
 
 void registerRenderTypes() {
-    registerTypes<Animator, BlobShadow, Camera, Light, MeshRenderer, ParticleEmitter,
+    registerTypes<Animator, BlobShadow, Camera, Light, MeshRenderer, MeshScatter, ParticleEmitter,
                   ParticleSystem, RenderSettings, SkidMarks, Terrain>();
 }
 

@@ -48,6 +48,17 @@ bool Renderer::init(std::string& error) {
             }
         }
     }
+    for (int look = 0; look < kGroundLooks; ++look) {
+        if (!buildGround(ground_[look], look, es, error)) {
+            error = "ground shader: " + error;
+            return false;
+        }
+    }
+    const auto* renderer = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
+    const std::string name = renderer != nullptr ? renderer : "";
+    preferLayered_ = name.find("llvmpipe") == std::string::npos &&
+                     name.find("softpipe") == std::string::npos &&
+                     name.find("oftware") == std::string::npos;
     if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, es, error)) {
         error = "sky shader: " + error;
         return false;
@@ -146,6 +157,72 @@ bool Renderer::buildLit(LitProgram& lit, bool flat, bool textured, bool es, std:
     lit.fogRange = p.uniform("uFogRange");
     lit.fogColour = p.uniform("uFogColour");
     return true;
+}
+
+bool Renderer::buildGround(GroundProgram& ground, int look, bool es, std::string& error) {
+    const std::string define = "#define GROUND " + std::to_string(look) + "\n";
+    ShaderProgram& p = ground.program;
+    if (!p.build(define + shaders::kGroundVertex, define + shaders::kGroundFragment, es, error)) {
+        return false;
+    }
+    const GLuint block = gl.GetUniformBlockIndex(p.id(), "Instances");
+    if (block == GL_INVALID_INDEX) {
+        error = "no instance block";
+        return false;
+    }
+    gl.UniformBlockBinding(p.id(), block, kInstanceBlockBinding);
+    ground.viewProjection = p.uniform("uViewProjection");
+    ground.cameraPosition = p.uniform("uCameraPosition");
+    ground.lightDirection = p.uniform("uLightDirection");
+    ground.lightColour = p.uniform("uLightColour");
+    ground.ambient = p.uniform("uAmbient");
+    ground.fogRange = p.uniform("uFogRange");
+    ground.fogColour = p.uniform("uFogColour");
+    ground.detail = p.uniform("uDetail");
+    ground.detailRepeat = p.uniform("uDetailRepeat");
+    static constexpr std::array<const char*, GroundLayers::kMax> kColours{
+        "uLayerColour[0]", "uLayerColour[1]", "uLayerColour[2]", "uLayerColour[3]",
+        "uLayerColour[4]"};
+    static constexpr std::array<const char*, GroundLayers::kMax> kRepeats{
+        "uLayerRepeat[0]", "uLayerRepeat[1]", "uLayerRepeat[2]", "uLayerRepeat[3]",
+        "uLayerRepeat[4]"};
+    static constexpr std::array<const char*, GroundLayers::kMax> kLayers{
+        "uLayer0", "uLayer1", "uLayer2", "uLayer3", "uLayer4"};
+    for (std::size_t k = 0; k < GroundLayers::kMax; ++k) {
+        ground.colours[k] = p.uniform(kColours[k]);
+        ground.repeats[k] = p.uniform(kRepeats[k]);
+        ground.layers[k] = p.uniform(kLayers[k]);
+    }
+    return true;
+}
+
+// The layers' colours and the look's pictures: the detail on unit 0, or the layers' on 0 to 4.
+void Renderer::useGround(GroundProgram& program, const GroundLayers& layers, int look) {
+    gl.UseProgram(program.program.id());
+    for (std::size_t k = 0; k < GroundLayers::kMax; ++k) {
+        gl.Uniform3f(program.colours[k], layers.colours[k].r, layers.colours[k].g,
+                     layers.colours[k].b);
+        if (look != kGroundLayered) {
+            continue;
+        }
+        gl.Uniform1f(program.repeats[k], layers.repeats[k]);
+        gl.Uniform1i(program.layers[k], static_cast<GLint>(k));
+        gl.ActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + k));
+        gl.BindTexture(GL_TEXTURE_2D, layers.textures[k]->id());
+    }
+    if (look == kGroundDetail) {
+        gl.Uniform1f(program.detailRepeat, layers.detailRepeat);
+        gl.Uniform1i(program.detail, 0);
+        gl.BindTexture(GL_TEXTURE_2D, layers.detail->id());
+    }
+    gl.ActiveTexture(GL_TEXTURE0);
+}
+
+int Renderer::texturedLook(const GroundLayers& layers) const {
+    if (layers.layered() && (preferLayered_ || layers.detail == nullptr)) {
+        return kGroundLayered;
+    }
+    return kGroundDetail;
 }
 
 void Renderer::beginFrame(int targetWidth, int targetHeight) {
@@ -282,7 +359,22 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
                          lighting.fog.colour.b);
         }
     }
-    const LitProgram* boundProgram = nullptr;
+    for (const GroundProgram& ground : ground_) {
+        gl.UseProgram(ground.program.id());
+        gl.UniformMatrix4fv(ground.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        gl.Uniform3f(ground.cameraPosition, target.view.position.x, target.view.position.y,
+                     target.view.position.z);
+        gl.Uniform3f(ground.lightDirection, toLight.x, toLight.y, toLight.z);
+        gl.Uniform3f(ground.lightColour, light.r, light.g, light.b);
+        gl.Uniform3f(ground.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+        gl.Uniform3f(ground.fogRange, lighting.fog.start, lighting.fog.end,
+                     lighting.fog.enabled ? 1.0f : 0.0f);
+        gl.Uniform3f(ground.fogColour, lighting.fog.colour.r, lighting.fog.colour.g,
+                     lighting.fog.colour.b);
+    }
+    const void* boundProgram = nullptr;
+    const GroundLayers* boundGround = nullptr;
+    int boundGroundLook = kGroundPlain;
     GLintptr boundWindow = -1;
     gl.ActiveTexture(GL_TEXTURE0);
     gl.Enable(GL_DEPTH_TEST);
@@ -320,9 +412,29 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
             boundVertexArray = mesh->vertexArray();
             gl.BindVertexArray(boundVertexArray);
         }
+        if (static_cast<GLintptr>(draw.offset) != boundWindow) {
+            boundWindow = static_cast<GLintptr>(draw.offset);
+            gl.BindBufferRange(GL_UNIFORM_BUFFER, kInstanceBlockBinding, instances_.id(),
+                               boundWindow, static_cast<GLsizeiptr>(kInstanceBlockBytes));
+        }
+        if (batch.ground != nullptr) {
+            const int look = batch.groundTextured ? texturedLook(*batch.ground) : kGroundPlain;
+            GroundProgram& ground = ground_[look];
+            if (&ground != boundProgram || batch.ground != boundGround || look != boundGroundLook) {
+                boundProgram = &ground;
+                boundGround = batch.ground;
+                boundGroundLook = look;
+                useGround(ground, *batch.ground, look);
+                // The layers took the texture units; the next textured mesh binds its own.
+                boundTexture = nullptr;
+            }
+            drawBatch(batch, draw);
+            continue;
+        }
         LitProgram* program = &litProgram(mesh->flatShaded(), batch.texture != nullptr);
         if (program != boundProgram) {
             boundProgram = program;
+            boundGround = nullptr;
             gl.UseProgram(program->program.id());
         }
         // Any count past a mesh's own vertices reads every vertex as copy 0, so meshes without
@@ -337,17 +449,7 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
             boundTexture = batch.texture;
             gl.BindTexture(GL_TEXTURE_2D, boundTexture->id());
         }
-        if (static_cast<GLintptr>(draw.offset) != boundWindow) {
-            boundWindow = static_cast<GLintptr>(draw.offset);
-            gl.BindBufferRange(GL_UNIFORM_BUFFER, kInstanceBlockBinding, instances_.id(),
-                               boundWindow, static_cast<GLsizeiptr>(kInstanceBlockBytes));
-        }
-        gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.count * draw.count),
-                        mesh->indexType(),
-                        reinterpret_cast<const void*>(batch.indices.first * mesh->indexBytes()));
-        ++stats_.drawCalls;
-        stats_.instances += static_cast<int>(draw.count);
-        stats_.triangles += static_cast<int>(batch.indices.count / 3 * draw.count);
+        drawBatch(batch, draw);
     }
     if (!skyDrawn) {
         drawSky(target, lighting);
@@ -355,6 +457,16 @@ void Renderer::drawBatches(const ViewTarget& target, const RenderQueue& queue,
     gl.BindVertexArray(0);
     gl.Disable(GL_BLEND);
     gl.DepthMask(GL_TRUE);
+}
+
+void Renderer::drawBatch(const Batch& batch, const Draw& draw) {
+    const GpuMesh& mesh = *batch.mesh;
+    gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.count * draw.count),
+                    mesh.indexType(),
+                    reinterpret_cast<const void*>(batch.indices.first * mesh.indexBytes()));
+    ++stats_.drawCalls;
+    stats_.instances += static_cast<int>(draw.count);
+    stats_.triangles += static_cast<int>(batch.indices.count / 3 * draw.count);
 }
 
 // Over the opaque ground and the skid marks on it, under the puffs in the air. The patches lie a

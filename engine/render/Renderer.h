@@ -7,6 +7,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/UiRenderer.h"
 
+#include <array>
 #include <cstddef>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -105,7 +106,23 @@ private:
         return lit_[flat ? 1 : 0][textured ? 1 : 0];
     }
 
+    // The ground shader in plain colours, with the detail picture or with every layer's own.
+    enum GroundLook { kGroundPlain, kGroundDetail, kGroundLayered, kGroundLooks };
+    struct GroundProgram {
+        ShaderProgram program;
+        GLint viewProjection = -1, cameraPosition = -1, lightDirection = -1, lightColour = -1,
+              ambient = -1, fogRange = -1, fogColour = -1, detail = -1, detailRepeat = -1;
+        std::array<GLint, GroundLayers::kMax> colours{}, repeats{}, layers{};
+    };
+    static bool buildGround(GroundProgram& ground, int look, bool es, std::string& error);
+    void useGround(GroundProgram& program, const GroundLayers& layers, int look);
+    int texturedLook(const GroundLayers& layers) const;
+
     LitProgram lit_[2][2];
+    GroundProgram ground_[kGroundLooks];
+    // A graphics card draws the layers' own pictures; a software renderer, whose every lookup
+    // is the CPU's, the one detail picture.
+    bool preferLayered_ = true;
     ShaderProgram sky_;
     ShaderProgram particle_;
     ShaderProgram shadow_;
@@ -125,6 +142,7 @@ private:
         std::uint32_t count;
         std::size_t offset;
     };
+    void drawBatch(const Batch& batch, const Draw& draw);
     std::vector<Draw> draws_;
     std::vector<std::byte> instanceBytes_;
     std::size_t instanceAlignment_ = 256;

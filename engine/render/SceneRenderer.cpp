@@ -7,8 +7,10 @@
 #include "engine/render/GlApi.h"
 #include "engine/render/Image.h"
 #include "engine/render/Light.h"
+#include "engine/render/MadeMeshes.h"
 #include "engine/render/MeshJson.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshScatter.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
@@ -156,7 +158,12 @@ const SceneRenderer::MeshDetails* SceneRenderer::mesh(Engine& engine, std::uint3
     } else {
         std::vector<PrimitiveDetail> details; // full detail first
         std::optional<MeshData> plainFull;
-        if (source.starts_with("shape:")) {
+        if (source.starts_with("made:")) {
+            details = madeMesh(std::string_view(source).substr(5));
+            if (details.empty()) {
+                error = "no mesh made under the name \"" + source.substr(5) + "\"";
+            }
+        } else if (source.starts_with("shape:")) {
             const auto shape = primitiveShapeFromName(std::string_view(source).substr(6));
             if (shape.has_value()) {
                 details = makePrimitiveDetails(*shape);
@@ -283,7 +290,8 @@ const Texture* SceneRenderer::texture(Engine& engine, std::uint32_t id) {
     return textures_[id].get();
 }
 
-void SceneRenderer::gather(Engine& engine, const glm::vec3& sunDirection) {
+void SceneRenderer::gather(Engine& engine, const glm::vec3& sunDirection,
+                           const std::vector<glm::vec3>& eyes) {
     ++frame_;
     queue_.clear();
     particles_.clear();
@@ -314,6 +322,38 @@ void SceneRenderer::gather(Engine& engine, const glm::vec3& sunDirection) {
         item.transparent = r.transparent || r.color.a < 1.0f;
         queue_.add(item);
     });
+    engine.each<MeshScatter>([&](MeshScatter& s) {
+        const MeshDetails* details = mesh(engine, s.meshId());
+        if (details == nullptr) {
+            return;
+        }
+        DrawItem item;
+        // A model's own texture, as a MeshRenderer of it would draw it.
+        item.texture = details->texture.get();
+        const auto& set = item.texture != nullptr ? details->textured : details->plain;
+        item.mesh = set[0].get();
+        item.layer = s.object().layer();
+        for (const MeshScatter::Cell& cell : s.cells()) {
+            if (s.viewDistance > 0.0f &&
+                std::none_of(eyes.begin(), eyes.end(), [&](const glm::vec3& eye) {
+                    return glm::length(cell.centre - eye) - cell.radius <= s.viewDistance;
+                })) {
+                continue;
+            }
+            for (std::size_t i = 0; i < cell.worlds.size(); ++i) {
+                item.world = cell.worlds[i];
+                const float scale = std::max({glm::length(glm::vec3(item.world[0])),
+                                              glm::length(glm::vec3(item.world[1])),
+                                              glm::length(glm::vec3(item.world[2]))});
+                for (std::size_t k = 1; k < set.size() && set[k] != nullptr; ++k) {
+                    item.coarser[k - 1] = {set[k].get(), details->radiiAway[k] *
+                                                             item.mesh->boundingRadius() * scale};
+                }
+                item.colour = cell.colours[i];
+                queue_.add(item);
+            }
+        }
+    });
     engine.each<Terrain>([&](Terrain& t) {
         const Heightfield* field = t.field();
         if (field == nullptr) {
@@ -327,7 +367,23 @@ void SceneRenderer::gather(Engine& engine, const glm::vec3& sunDirection) {
         }
         d.lastFrame = frame_;
         DrawItem item;
-        item.texture = texture(engine, t.textureId());
+        if (!field->layerWeights.empty()) {
+            // Layers the scene leaves out show black in the plain colours and no picture.
+            d.ground = {};
+            const std::vector<std::uint32_t>& ids = t.layerTextureIds();
+            const std::size_t count = std::min(t.layers.size(), GroundLayers::kMax);
+            for (std::size_t k = 0; k < count; ++k) {
+                // Layers added after the terrain woke have no picture.
+                d.ground.textures[k] = k < ids.size() ? texture(engine, ids[k]) : nullptr;
+                d.ground.colours[k] = glm::vec3(t.layers[k].color);
+                d.ground.repeats[k] = 1.0f / t.layers[k].tileSize;
+            }
+            d.ground.detail = texture(engine, t.detailTextureId());
+            d.ground.detailRepeat = 1.0f / t.detailTileSize;
+            item.ground = &d.ground;
+        } else {
+            item.texture = texture(engine, t.textureId());
+        }
         item.world = t.transform().localToWorld();
         item.layer = t.object().layer();
         const float scale =
@@ -411,9 +467,13 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
     const RenderQuality quality =
         settings != nullptr ? settings->quality() : qualityFor(QualityPreset::High);
     const Lighting light = lighting(engine);
-    gather(engine, light.sun.direction);
     std::vector<Camera*> cameras;
     engine.each<Camera>([&cameras](Camera& c) { cameras.push_back(&c); });
+    eyes_.clear();
+    for (const Camera* camera : cameras) {
+        eyes_.push_back(camera->transform().position());
+    }
+    gather(engine, light.sun.direction, eyes_);
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 

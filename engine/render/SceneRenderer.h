@@ -67,6 +67,7 @@ private:
     struct Dynamic {
         std::vector<std::unique_ptr<GpuMesh>> meshes;
         std::vector<TerrainTile> tiles;
+        GroundLayers ground; // a layered terrain's, as this frame draws them
         std::uint32_t revision = 0;
         std::uint64_t lastFrame = 0;
     };
@@ -91,13 +92,15 @@ private:
                                                const Image& image);
     const Texture* texture(Engine& engine, std::uint32_t id);
     // `sunDirection` is the way the sunlight travels, which the ground shadows fall along.
-    void gather(Engine& engine, const glm::vec3& sunDirection);
+    // `eyes` are the cameras' places, for passing over scattered copies out of every view.
+    void gather(Engine& engine, const glm::vec3& sunDirection, const std::vector<glm::vec3>& eyes);
     Lighting lighting(Engine& engine) const;
 
     Renderer renderer_;
     RenderQueue queue_;
     std::vector<ParticleInstance> particles_;
     std::vector<Terrain*> grounds_; // this frame's, for the shadows to lie on
+    std::vector<glm::vec3> eyes_;
     UiSource uiSource_;
     // Indexed by the process-wide mesh and texture numbers; null until built or when broken.
     std::vector<std::shared_ptr<MeshDetails>> meshes_;

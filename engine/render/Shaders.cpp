@@ -91,6 +91,122 @@ void main() {
 }
 )";
 
+// Ground blended from up to five tiling layers. The corner's colour holds the weights of layers
+// 1 to 4; layer 0 takes what they leave. Each layer's picture averages one half in every channel,
+// so twice it times the layer's colour keeps the palette, and its smallest mipmap is the plain
+// colour that the untextured variant (far ground, the low quality) draws at the corners. GROUND
+// is 0 for the plain colours, 1 for one detail picture whose four channels hold the layers'
+// brightness (red layer 0, green 1, blue 2, alpha 3 and 4), 2 for every layer's own picture.
+const char* const kGroundVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 aWeights;
+// The terrain's one placement, as the surface shader's block holds it.
+layout(std140) uniform Instances {
+    vec4 uInstances[1024];
+};
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection; // towards the light
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+uniform vec3 uFogRange; // start, end, 1 when fog is on
+uniform vec3 uFogColour;
+uniform vec3 uLayerColour[5];
+#if GROUND == 2
+out vec2 vPlace;
+out vec4 vWeights;
+out vec3 vLight;
+out float vFog;
+#elif GROUND == 1
+out vec2 vPlace;
+out vec4 vShares;
+out vec3 vColour;
+out float vFog;
+#else
+out vec4 vColour;
+#endif
+void main() {
+    vec4 r0 = uInstances[0];
+    vec4 r1 = uInstances[1];
+    vec4 r2 = uInstances[2];
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
+    vec3 scale2 = r0.xyz * r0.xyz + r1.xyz * r1.xyz + r2.xyz * r2.xyz;
+    vec3 m = aNormal / scale2;
+    vec3 n = normalize(vec3(dot(r0.xyz, m), dot(r1.xyz, m), dot(r2.xyz, m)));
+    vec3 light = uAmbient + uLightColour * max(dot(n, uLightDirection), 0.0);
+    float fog = 0.0;
+    if (uFogRange.z > 0.5) {
+        fog = clamp((length(uCameraPosition - world) - uFogRange.x) /
+                        max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    }
+    float rest = max(1.0 - aWeights.x - aWeights.y - aWeights.z - aWeights.w, 0.0);
+#if GROUND == 2
+    vPlace = aPosition.xz;
+    vWeights = aWeights;
+    vLight = light;
+    vFog = fog;
+#else
+    vec3 base = uLayerColour[0] * rest + uLayerColour[1] * aWeights.x +
+                uLayerColour[2] * aWeights.y + uLayerColour[3] * aWeights.z +
+                uLayerColour[4] * aWeights.w;
+#if GROUND == 1
+    vPlace = aPosition.xz;
+    vShares = vec4(rest, aWeights.x, aWeights.y, aWeights.z + aWeights.w) * 2.0;
+    vColour = base * light;
+    vFog = fog;
+#else
+    vColour = vec4(mix(base * light, uFogColour, fog), 1.0);
+#endif
+#endif
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kGroundFragment = R"(
+uniform vec3 uFogColour;
+#if GROUND == 2
+in vec2 vPlace;
+in vec4 vWeights;
+in vec3 vLight;
+in float vFog;
+uniform sampler2D uLayer0;
+uniform sampler2D uLayer1;
+uniform sampler2D uLayer2;
+uniform sampler2D uLayer3;
+uniform sampler2D uLayer4;
+uniform vec3 uLayerColour[5];
+uniform float uLayerRepeat[5]; // repeats per unit of ground
+#elif GROUND == 1
+in vec2 vPlace;
+in vec4 vShares;
+in vec3 vColour;
+in float vFog;
+uniform sampler2D uDetail;
+uniform float uDetailRepeat;
+#else
+in vec4 vColour;
+#endif
+layout(location = 0) out vec4 outColour;
+void main() {
+#if GROUND == 2
+    float rest = max(1.0 - vWeights.x - vWeights.y - vWeights.z - vWeights.w, 0.0);
+    vec3 c = texture(uLayer0, vPlace * uLayerRepeat[0]).rgb * uLayerColour[0] * rest +
+             texture(uLayer1, vPlace * uLayerRepeat[1]).rgb * uLayerColour[1] * vWeights.x +
+             texture(uLayer2, vPlace * uLayerRepeat[2]).rgb * uLayerColour[2] * vWeights.y +
+             texture(uLayer3, vPlace * uLayerRepeat[3]).rgb * uLayerColour[3] * vWeights.z +
+             texture(uLayer4, vPlace * uLayerRepeat[4]).rgb * uLayerColour[4] * vWeights.w;
+    outColour = vec4(mix(c * 2.0 * vLight, uFogColour, vFog), 1.0);
+#elif GROUND == 1
+    float k = dot(texture(uDetail, vPlace * uDetailRepeat), vShares);
+    outColour = vec4(mix(vColour * k, uFogColour, vFog), 1.0);
+#else
+    outColour = vColour;
+#endif
+}
+)";
+
 const char* const kSkyVertex = R"(
 uniform mat4 uInverseViewRotationProjection;
 out vec3 vDirection;

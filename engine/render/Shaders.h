@@ -6,6 +6,8 @@ namespace tw::render::shaders {
 
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
+extern const char* const kGroundVertex;
+extern const char* const kGroundFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kShadowVertex;

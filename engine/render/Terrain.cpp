@@ -1,6 +1,7 @@
 #include "engine/render/Terrain.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/FieldChecks.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/ResourceIds.h"
@@ -11,6 +12,12 @@
 
 namespace tw {
 
+void TerrainLayer::describe(StructFields<TerrainLayer>& f) {
+    f.field("texture", &TerrainLayer::texture)
+        .field("color", &TerrainLayer::color)
+        .field("tileSize", &TerrainLayer::tileSize, within(0.01f, 1e4f));
+}
+
 void Terrain::describe(TypeBuilder<Terrain>& t) {
     t.field("heightmap", &Terrain::heightmap)
         .field("heights", &Terrain::heights)
@@ -18,12 +25,19 @@ void Terrain::describe(TypeBuilder<Terrain>& t) {
         .field("lowColor", &Terrain::lowColor)
         .field("highColor", &Terrain::highColor)
         .field("texture", &Terrain::texture)
-        .field("textureTiling", &Terrain::textureTiling);
+        .field("textureTiling", &Terrain::textureTiling)
+        .field("layers", &Terrain::layers, atMost<TerrainLayer>(kMaxTerrainLayers))
+        .field("detail", &Terrain::detail)
+        .field("detailTileSize", &Terrain::detailTileSize, within(0.01f, 1e4f));
 }
 
 void Terrain::awake() {
     id_ = render::newInstanceId();
     textureId_ = render::internTextureSource(texture);
+    detailTextureId_ = render::internTextureSource(detail);
+    for (const TerrainLayer& layer : layers) {
+        layerTextureIds_.push_back(render::internTextureSource(layer.texture));
+    }
 }
 
 bool Terrain::load(render::Heightfield& out, std::string& error) const {
@@ -122,7 +136,7 @@ void Terrain::setField(render::Heightfield field) {
         log().error("Terrain on " + object().path() + ": " + error);
         return;
     }
-    if (field.colours.empty()) {
+    if (field.colours.empty() && field.layerWeights.empty()) {
         colourByHeight(field);
     }
     field_ = std::move(field);

@@ -7,13 +7,28 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tw {
+
+// One of the ground's tiling pictures: a PNG under the asset folder whose channels average one
+// half, drawn at twice `color`, repeating every `tileSize` units.
+struct TerrainLayer {
+    std::string texture;
+    Color color{0.5f, 0.5f, 0.5f, 1.0f};
+    float tileSize = 8.0f;
+
+    static void describe(StructFields<TerrainLayer>& f);
+};
+
+inline constexpr std::size_t kMaxTerrainLayers = 5;
 
 // Ground from a grid of heights, its corner at the object's position, spanning `size.x` by
 // `size.z`. Heights come from a grey PNG under the asset folder (black 0, white `size.y`) or
 // from `heights` in the scene: {"columns": C, "rows": R, "heights": [R × C numbers, row by row]}
-// in world units. Coloured by height between `lowColor` and `highColor`, times the texture.
+// in world units. Coloured by height between `lowColor` and `highColor`, times the texture; a
+// field made in code with layer weights is drawn from `layers` instead (at most five, the first
+// where the weights leave room), each layer's picture mipmapped and tinted by its colour.
 class Terrain : public Component {
     TW_COMPONENT(Terrain)
 public:
@@ -26,6 +41,11 @@ public:
     Color highColor{0.55f, 0.47f, 0.36f, 1.0f};
     std::string texture;
     float textureTiling = 20.0f;
+    std::vector<TerrainLayer> layers;
+    // The layers' brightness in one picture's four channels (see the ground shader), repeating
+    // every `detailTileSize` units.
+    std::string detail;
+    float detailTileSize = 8.0f;
 
     // The field, read on first use; null (logged once) when its source is broken.
     const render::Heightfield* field();
@@ -41,6 +61,9 @@ public:
     void setField(render::Heightfield field);
     std::uint64_t id() const { return id_; }
     std::uint32_t textureId() const { return textureId_; }
+    // The texture numbers of `layers`, in order.
+    const std::vector<std::uint32_t>& layerTextureIds() const { return layerTextureIds_; }
+    std::uint32_t detailTextureId() const { return detailTextureId_; }
 
 protected:
     void awake() override;
@@ -54,6 +77,8 @@ private:
     std::uint32_t revision_ = 0;
     std::uint64_t id_ = 0;
     std::uint32_t textureId_ = 0;
+    std::vector<std::uint32_t> layerTextureIds_;
+    std::uint32_t detailTextureId_ = 0;
 };
 
 } // namespace tw

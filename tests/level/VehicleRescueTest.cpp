@@ -55,6 +55,10 @@ class DriveOffTheEdge : public VehicleRescueTest, public testing::WithParamInter
 TEST_P(DriveOffTheEdge, StopsAtTheBorder) {
     test::GameScene scene(GetParam().level);
     ASSERT_TRUE(scene.loaded());
+    // The woods on the way to the border would stop the run short of it.
+    SceneObject* woods = scene.engine().find("Terrain/SceneryColliders");
+    ASSERT_NE(woods, nullptr);
+    woods->setActive(false);
     ASSERT_TRUE(level::pressStart(scene.engine()));
     scene.harness().step();
     const Vec2 from = GetParam().from;

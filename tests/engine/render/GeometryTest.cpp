@@ -177,6 +177,16 @@ TEST(HeightfieldTest, VertexColoursAreCarriedPerSample) {
     EXPECT_EQ(mesh.vertices[0].colour, (std::array<std::uint8_t, 4>{10, 20, 30, 255}));
 }
 
+TEST(HeightfieldTest, LayerWeightsTakeTheColoursPlace) {
+    Heightfield f = slopeField();
+    f.colours.assign(6, {10, 20, 30, 255});
+    f.layerWeights.assign(6, {0, 0, 0, 0});
+    f.layerWeights[4] = {255, 0, 128, 0};
+    const MeshData mesh = makeHeightfieldTiles(f).front();
+    EXPECT_EQ(mesh.vertices[4].colour, (std::array<std::uint8_t, 4>{255, 0, 128, 0}));
+    EXPECT_EQ(mesh.vertices[0].colour, (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
+}
+
 // Tiles cover every cell exactly once and meet on shared edges.
 TEST(HeightfieldTest, TilesSplitTheFieldWithoutGapsOrOverlaps) {
     Heightfield f;
@@ -398,6 +408,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{"one_column", [](Heightfield& f) { f.columns = 1; }, "samples per side"},
         BadField{"huge", [](Heightfield& f) { f.rows = 100000; }, "samples per side"},
         BadField{"short_heights", [](Heightfield& f) { f.heights.pop_back(); }, "expected 6"},
+        BadField{"short_weights", [](Heightfield& f) { f.layerWeights.resize(5); },
+                 "layer weights, expected 6"},
         BadField{"colour_count", [](Heightfield& f) { f.colours.resize(2); }, "colours"},
         BadField{"zero_size", [](Heightfield& f) { f.sizeX = 0.0f; }, "size"},
         BadField{"nan_height", [](Heightfield& f) { f.heights[2] = std::nanf(""); }, "finite"}),

@@ -9,9 +9,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Light.h"
+#include "engine/render/MadeMeshes.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshScatter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderQuality.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SkidMarks.h"
@@ -251,6 +254,65 @@ TEST_F(SceneRendererTest, ThousandsOfCopiesTakeAFewDrawCallsPerMeshAndDetail) {
     EXPECT_GE(renderer.stats().drawCalls, 5);
     EXPECT_LE(renderer.stats().drawCalls, 20);
     EXPECT_EQ(renderer.stats().instances + renderer.stats().culled, 2000);
+}
+
+// A made mesh scattered in copies: drawn like MeshRenderers of it, and passed over cell by cell
+// beyond the scatter's view distance.
+TEST_F(SceneRendererTest, ScatteredCopiesAreDrawnInBatchesWithinTheirViewDistance) {
+    render::registerMadeMesh("test/redCube", {{render::makeFlatBox(), 0.0f}});
+    MeshScatter& scatter = h.add<MeshScatter>("Woods");
+    scatter.setMeshSource(render::madeSource("test/redCube"));
+    std::vector<MeshScatter::Copy> copies;
+    for (int i = 0; i < 600; ++i) {
+        MeshScatter::Copy c;
+        c.position = {static_cast<float>(i % 30) * 2.0f - 30.0f, 0.0f,
+                      static_cast<float>(i / 30) * 2.0f + 4.0f};
+        c.color = {1.0f, 0.0f, 0.0f, 1.0f};
+        copies.push_back(c);
+    }
+    // A far group: 600 m away, beyond the view distance.
+    MeshScatter::Copy far;
+    far.position = {0.0f, 0.0f, 600.0f};
+    copies.push_back(far);
+    scatter.viewDistance = 300.0f;
+    scatter.setCopies(copies, 0.9f);
+    EXPECT_EQ(scatter.copyCount(), 601u);
+    EXPECT_GT(scatter.cells().size(), 1u);
+    camera("Main Camera", {0, 3, -4}, {0, 0, 10});
+    const Image image = frame();
+    EXPECT_TRUE(reddish(image.pixel(40, 40)));
+    EXPECT_LE(renderer.stats().drawCalls, 6) << "the copies share a few draws";
+    EXPECT_EQ(renderer.stats().instances + renderer.stats().culled, 600)
+        << "the far cell never reached the queue";
+}
+
+// Ground from layers: the weights choose between the layers' colours, and without its pictures
+// the ground is drawn in them.
+TEST_F(SceneRendererTest, LayeredGroundTakesEachLayersColourByItsWeights) {
+    Terrain& ground = h.add<Terrain>("Ground");
+    for (const Color& c : {Color(0, 0.8f, 0, 1), Color(0.8f, 0, 0, 1), Color(0, 0, 0.8f, 1),
+                           Color(0.5f, 0.5f, 0.5f, 1), Color(1, 1, 1, 1)}) {
+        TerrainLayer layer;
+        layer.color = c;
+        ground.layers.push_back(layer);
+    }
+    render::Heightfield field;
+    field.columns = field.rows = 3;
+    field.sizeX = field.sizeZ = 20.0f;
+    field.heights.assign(9, 0.0f);
+    // The left column all dirt (layer 1), the rest grass (layer 0).
+    field.layerWeights.assign(9, {0, 0, 0, 0});
+    for (int r = 0; r < 3; ++r) {
+        field.layerWeights[static_cast<std::size_t>(r * 3)] = {255, 0, 0, 0};
+    }
+    ground.setField(field);
+    ground.transform().setPosition({-10, 0, -10});
+    camera("Main Camera", {0, 12, -0.01f}, {0, 0, 0});
+    const Image image = frame(120, 120);
+    const Rgba8 grass = image.pixel(85, 60);
+    const Rgba8 dirt = image.pixel(4, 60);
+    EXPECT_GT(grass[1], grass[0] + 40) << "green where the weights leave layer 0";
+    EXPECT_GT(dirt[0], dirt[1] + 40) << "red towards the dirt column";
 }
 
 TEST_F(SceneRendererTest, TexturesComeFromPngFilesInTheAssetFolder) {
