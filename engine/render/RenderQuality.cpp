@@ -17,13 +17,13 @@ constexpr std::array<std::string_view, 3> kNames = {"low", "medium", "high"};
 RenderQuality qualityFor(QualityPreset preset) {
     switch (preset) {
     case QualityPreset::Low:
-        return {3.0f, 0.5f, 2.0f};
+        return {3.0f, 0.5f, 2.0f, 0};
     case QualityPreset::Medium:
-        return {3.0f, 0.75f, 0.0f};
+        return {3.0f, 0.75f, 0.0f, 0};
     case QualityPreset::High:
         break;
     }
-    return {kDetailPixelError, 1.0f, 0.0f};
+    return {kDetailPixelError, 1.0f, 0.0f, 2};
 }
 
 std::string_view qualityName(QualityPreset preset) {

@@ -24,6 +24,9 @@ struct RenderQuality {
     float renderScale = 1.0f;
     // Objects whose bounds look smaller than this many pixels across are not drawn (0: all are).
     float smallestPixels = 0.0f;
+    // Ground tiles at this many finest details show their pictures: on a software renderer a
+    // textured pixel costs about twice a plain one, so the cheaper presets keep plain colours.
+    int groundTexturedDetails = 2;
 };
 
 inline constexpr float kMinRenderScale = 0.5f;

@@ -511,6 +511,7 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
         if (!camera->orthographic) {
             view.view.errorScale = kDetailPixelError / quality.pixelError;
             view.view.smallestPixels = quality.smallestPixels;
+            view.view.groundTexturedDetails = quality.groundTexturedDetails;
         }
         view.clear = clearMode(camera->clearFlags);
         view.clearColour = camera->backgroundColor;

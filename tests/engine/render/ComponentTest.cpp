@@ -457,6 +457,10 @@ TEST(RenderQualityTest, PresetsByNameAndTheDefaultForTheRenderer) {
     EXPECT_LT(render::qualityFor(render::QualityPreset::Medium).renderScale, 1.0f);
     EXPECT_EQ(render::qualityFor(render::QualityPreset::Medium).smallestPixels, 0.0f);
     EXPECT_GT(render::qualityFor(render::QualityPreset::Low).smallestPixels, 0.0f);
+    // Only high pays for textured ground.
+    EXPECT_GT(render::qualityFor(render::QualityPreset::High).groundTexturedDetails, 0);
+    EXPECT_EQ(render::qualityFor(render::QualityPreset::Medium).groundTexturedDetails, 0);
+    EXPECT_EQ(render::qualityFor(render::QualityPreset::Low).groundTexturedDetails, 0);
 }
 
 TEST_F(RenderComponents, QualitySettingsKeepTheRenderScaleInItsRange) {
